@@ -1,0 +1,215 @@
+// The requests, the report reader and the exchanges on the configuration interface.
+#include <gtest/gtest.h>
+
+#include "fake_hid_platform.h"
+#include "usb_device.h"
+
+namespace {
+
+using Buffer = std::array<std::uint8_t, REPORT_BYTES>;
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    KeyboardModel Keyboard;
+    FakeHidPlatform Platform;
+    CUsbDevice Device{Platform};
+
+    void SetUp() override
+    {
+        for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+            Keyboard.Flash[i] = static_cast<std::uint8_t>(i % 251);
+        Platform.AddKeyboard(Keyboard, "/k4m/");
+    }
+
+    void Open() { ASSERT_EQ(Device.OpenDevice(), 1); }
+    void TearDown() override { Device.CloseDevice(); }
+
+    static std::vector<std::uint8_t> Bytes(const std::vector<std::uint8_t>& v, std::size_t from, std::size_t n)
+    {
+        return {v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(from + n)};
+    }
+};
+
+TEST_F(ExchangeTest, RequestsCarryCommandBlockAndLockCodeAndNothingElse)
+{
+    struct Case {
+        std::uint8_t command, block, expectedBlock;
+        bool lockCode;
+    } cases[] = {
+        {CMD_GET_INFO, 9, 0, false},
+        {CMD_READ_BLOCK, 247, 247, true},
+        {CMD_WRITE_BLOCK, 3, 3, true},
+        {CMD_ERASE, 9, 0, true},
+        {CMD_GET_LOCK_KEYS, 9, 0, true},
+        {CMD_GET_MOUSE, 9, 0, true},
+    };
+    for (const auto& c : cases) {
+        ConfigReport expected{};
+        expected[1] = c.command;
+        expected[2] = c.expectedBlock;
+        if (c.lockCode)
+            std::copy(BLANK_LOCK_CODE.begin(), BLANK_LOCK_CODE.end(), expected.begin() + 5);
+        EXPECT_EQ(Device.MakeRequest(c.command, c.block), expected) << int(c.command);
+    }
+}
+
+TEST_F(ExchangeTest, ReadImageReadsAllBlocksInOrder)
+{
+    Open();
+    EXPECT_EQ(Device.ReadImage(), XFER_OK);
+    EXPECT_EQ(Device.Image, Keyboard.Flash);
+    ASSERT_EQ(Keyboard.Requests.size(), BLOCK_COUNT);
+    for (std::size_t b = 0; b < BLOCK_COUNT; ++b)
+        EXPECT_EQ(Keyboard.Requests[b], Device.MakeRequest(CMD_READ_BLOCK, static_cast<std::uint8_t>(b)));
+    EXPECT_EQ(Platform.LastTimeout, std::chrono::milliseconds(1000));
+    EXPECT_EQ(Device.Layers[LAYER_DEFAULT][0], 0xFFFF) << "the layers are loaded by the caller";
+}
+
+TEST_F(ExchangeTest, ReadImageWithoutKeyboardSendsNothing)
+{
+    Platform.Interfaces.clear();
+    EXPECT_EQ(Device.OpenDevice(), 0);
+    EXPECT_EQ(Device.ReadImage(), XFER_SEND_FAILED);
+    EXPECT_TRUE(Keyboard.Requests.empty());
+    EXPECT_EQ(Device.Image, std::vector<std::uint8_t>(IMAGE_BYTES, 0xFF));
+}
+
+TEST_F(ExchangeTest, ReadImageStopsAtTheFirstFailedBlock)
+{
+    struct Case {
+        const char* what;
+        int noReplyFrom, unplugAfter;
+        int result;
+        std::size_t requests;
+    } cases[] = {
+        {"no reply from block 100 on", 100, -1, XFER_NO_REPLY, 101},
+        {"unplugged after block 49", -1, 50, XFER_SEND_FAILED, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Device.CloseDevice();
+        Keyboard.Requests.clear();
+        Keyboard.NoReplyFrom = c.noReplyFrom;
+        Keyboard.UnplugAfter = c.unplugAfter;
+        Open();
+        Device.ClearImage();
+        EXPECT_EQ(Device.ReadImage(), c.result);
+        EXPECT_EQ(Keyboard.Requests.size(), c.requests) << "nothing is repeated";
+        const std::size_t failed = c.noReplyFrom >= 0 ? c.noReplyFrom : c.unplugAfter;
+        EXPECT_EQ(Bytes(Device.Image, 0, 32 * failed), Bytes(Keyboard.Flash, 0, 32 * failed));
+        EXPECT_EQ(Bytes(Device.Image, 32 * failed, IMAGE_BYTES - 32 * failed),
+                  std::vector<std::uint8_t>(IMAGE_BYTES - 32 * failed, 0xFF));
+    }
+}
+
+TEST_F(ExchangeTest, AShortReplyFillsTheRestOfTheBlockWithZero)
+{
+    Keyboard.ShortReply = 20;
+    Open();
+    EXPECT_EQ(Device.ReadImage(), XFER_OK);
+    for (std::size_t b : {std::size_t{0}, std::size_t{200}}) {
+        std::vector<std::uint8_t> expected = Bytes(Keyboard.Flash, 32 * b, 15);
+        expected.resize(32, 0);
+        EXPECT_EQ(Bytes(Device.Image, 32 * b, 32), expected) << "block " << b;
+    }
+}
+
+TEST_F(ExchangeTest, ReadDeviceInfoTouchesOnlyTheDeliveredBytes)
+{
+    Open();
+    Buffer buffer;
+    buffer.fill(0xFF);
+    Keyboard.NoReplyFrom = 0;
+    EXPECT_EQ(Device.ReadDeviceInfo(buffer.data()), XFER_NO_REPLY);
+    for (std::uint8_t byte : buffer)
+        ASSERT_EQ(byte, 0xFF) << "a failed exchange leaves the caller's buffer";
+
+    Keyboard.NoReplyFrom = -1;
+    Keyboard.ShortReply = 30;
+    EXPECT_EQ(Device.ReadDeviceInfo(buffer.data()), XFER_OK);
+    EXPECT_EQ(Keyboard.Requests.back(), ConfigReport{}) << "the info request is all zero";
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(buffer[INFO_CUSTOM_BYTES], Keyboard.CustomBytes[0]);
+    EXPECT_EQ(buffer[INFO_ERASE_COUNT], 0);
+    EXPECT_EQ(buffer[28], 0x12) << "the serial number's top byte";
+    EXPECT_EQ(buffer[29], 0x00) << "the last byte delivered";
+    for (std::size_t i = 30; i < REPORT_BYTES; ++i)
+        EXPECT_EQ(buffer[i], 0xFF) << i;
+}
+
+TEST_F(ExchangeTest, EraseGivesTheKeyboardsAnswer)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t refuse;
+        bool locked;
+        std::uint8_t status, reason;
+    } cases[] = {
+        {"done", 0, false, 0, 0},
+        {"erase count could not be written", ERASE_ERROR_ERASE_COUNT, false, 1, ERASE_ERROR_ERASE_COUNT},
+        {"locked", 0, true, 1, ERASE_ERROR_LOCKED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyboardModel keyboard;
+        keyboard.Flash.assign(IMAGE_BYTES, 0x00);
+        keyboard.RefuseErase = c.refuse;
+        keyboard.Locked = c.locked;
+        FakeHidPlatform platform;
+        platform.AddKeyboard(keyboard, "/k4m/");
+        CUsbDevice device(platform);
+        ASSERT_EQ(device.OpenDevice(), 1);
+
+        Buffer buffer;
+        buffer.fill(0xFF);
+        EXPECT_EQ(device.EraseDevice(buffer.data()), XFER_OK);
+        EXPECT_EQ(buffer[ERASE_STATUS], c.status);
+        EXPECT_EQ(buffer[ERASE_ERROR_CODE], c.reason);
+        EXPECT_EQ(keyboard.Requests.back(), device.MakeRequest(CMD_ERASE));
+        EXPECT_EQ(keyboard.EraseCount, c.status == 0 ? 1 : 0);
+        device.CloseDevice();
+    }
+}
+
+TEST_F(ExchangeTest, ALateReplyIsNotTakenForTheNextOne)
+{
+    Open();
+    Keyboard.LateReplyAt = 0;
+    Buffer info;
+    EXPECT_EQ(Device.ReadDeviceInfo(info.data()), XFER_NO_REPLY);
+    EXPECT_EQ(Device.ReadImage(), XFER_OK);
+    EXPECT_EQ(Device.Image, Keyboard.Flash);
+}
+
+TEST_F(ExchangeTest, ReadReportChecksItsArgumentsBeforeReading)
+{
+    Open();
+    const HidHandle read = Device.UsbInfo.Interfaces[IF_CONFIG].ReadHandle;
+    Buffer buffer;
+    std::uint8_t count = 77;
+    struct Case {
+        const char* what;
+        HidHandle handle;
+        std::uint8_t* buffer;
+        std::uint8_t* count;
+        std::uint32_t result;
+    } cases[] = {
+        {"invalid handle", HID_HANDLE_INVALID, buffer.data(), &count, HIDREAD_BAD_HANDLE},
+        {"no buffer", read, nullptr, &count, HIDREAD_BAD_HANDLE},
+        {"no count", read, buffer.data(), nullptr, HIDREAD_NO_LENGTH},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Device.ReadReport(c.handle, c.buffer, c.count), c.result) << c.what;
+        EXPECT_EQ(count, 77) << c.what;
+    }
+    EXPECT_EQ(Platform.Reads, 0);
+
+    EXPECT_EQ(Device.ReadReport(read, buffer.data(), &count), HIDREAD_TIMEOUT) << "nothing was asked";
+    EXPECT_EQ(count, 0);
+    Keyboard.UnplugAfter = 0;
+    count = 77;
+    EXPECT_EQ(Device.ReadReport(read, buffer.data(), &count), HIDREAD_EOF);
+    EXPECT_EQ(count, 0);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// An in-process HID platform for the tests: a list of interfaces, some of them a
+// KeyboardModel's, with every handle tracked. Reads never wait: a missing reply is a timeout
+// at once.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hid_platform.h"
+#include "keyboard_model.h"
+
+struct FakeInterface {
+    std::string Path;
+    HidAttributes Attributes;
+    std::u16string ProductString;
+    HidCaps Caps;
+    bool RefusesReadWrite = false;
+    bool RefusesOpen = false;
+    bool AttributesFail = false;
+    bool ProductStringFails = false;
+    KeyboardModel* Model = nullptr;  // set on the configuration interface of a keyboard
+    KeyboardModel* Owner = nullptr;  // the keyboard the interface belongs to, if any
+};
+
+class FakeHidPlatform : public HidPlatform {
+public:
+    bool ListFails = false;
+    std::vector<FakeInterface> Interfaces;  // in the order the system lists them
+
+    // Adds the six interfaces of a keyboard, in the model's order, under paths prefix + n.
+    void AddKeyboard(KeyboardModel& model, const std::string& prefix);
+    // Adds an interface of some other HID device.
+    FakeInterface& AddOther(const std::string& path, std::uint16_t vendorId, std::uint16_t productId,
+                            const std::u16string& productString);
+    FakeInterface* Find(const std::string& path);
+
+    // Handles open now, and every handle ever closed (a double close shows twice).
+    std::vector<HidHandle> OpenHandles() const;
+    std::vector<HidHandle> Closed;
+    int Opens = 0;
+    int ProductStringCalls = 0;
+
+    std::optional<std::vector<std::string>> ListInterfaces() override;
+    HidHandle Open(const std::string& path, HidAccess access) override;
+    void Close(HidHandle handle) override;
+    bool GetAttributes(HidHandle handle, HidAttributes& attributes) override;
+    bool GetProductString(HidHandle handle, std::u16string& text) override;
+    bool GetCaps(HidHandle handle, HidCaps& caps) override;
+    bool Write(HidHandle handle, const std::uint8_t* report, std::size_t length) override;
+    HidReadResult Read(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::size_t& count,
+                       std::chrono::milliseconds timeout) override;
+    void DiscardInput(HidHandle handle) override;
+
+    // Reads that were asked for, and the time limit of the last one.
+    int Reads = 0;
+    std::chrono::milliseconds LastTimeout{0};
+
+private:
+    struct OpenFile {
+        std::size_t Interface;
+        HidAccess Access;
+        std::deque<std::vector<std::uint8_t>> Input;
+    };
+    std::map<HidHandle, OpenFile> Files;
+    std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> LateReplies;
+    HidHandle NextHandle = 100;
+
+    OpenFile* FileOf(HidHandle handle);
+    void Deliver(std::size_t interface, const std::vector<std::uint8_t>& report);
+};

@@ -1,0 +1,10 @@
+# The keyboard stand-in served through the kernel (FUSE), with its fake sysfs tree.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FUSE3 REQUIRED IMPORTED_TARGET fuse3)
+find_package(Threads REQUIRED)
+
+add_library(k4m_fuse_support STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/fuse_keyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sysfs_tree.cpp)
+target_include_directories(k4m_fuse_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(k4m_fuse_support PUBLIC k4m_test_support k4m_device PkgConfig::FUSE3 Threads::Threads)

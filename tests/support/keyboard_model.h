@@ -1,0 +1,62 @@
+#pragma once
+// The keyboard's side of the configuration protocol, for the tests: what the keyboard keeps,
+// how it answers a request, and switches that make it misbehave.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "usb_device.h"
+
+// One of the keyboard's HID interfaces as the system lists it.
+struct ModelInterface {
+    std::u16string ProductString;
+    bool RefusesReadWrite = false;  // opens for queries only
+    bool RefusesOpen = false;       // cannot be opened at all
+};
+
+// A reply the keyboard sends: the report as a Windows read delivers it, report-id byte first.
+struct ModelReply {
+    std::vector<std::uint8_t> Bytes;  // at most 65
+    bool Late = false;                // arrives after the reader has given up
+};
+
+class KeyboardModel {
+public:
+    KeyboardModel();
+
+    // Identity.
+    std::uint16_t VendorId = K4M_VENDOR_ID;
+    std::uint16_t ProductId = K4M_PRODUCT_ID;
+    std::uint16_t VersionNumber = 0x0102;  // firmware version, bcdDevice
+    std::vector<ModelInterface> Interfaces;  // the six, in the order the system lists them
+
+    // What the keyboard keeps.
+    std::vector<std::uint8_t> Flash;            // the 7936-byte configuration image
+    std::uint16_t EraseCount = 0;
+    std::uint32_t SerialNumber = 0x12345678;
+    bool Locked = false;
+    std::array<std::uint8_t, 16> CustomBytes{};
+    std::uint8_t LockKeys = 0x21;               // FN2 Caps, FN1 Num
+    std::array<std::uint8_t, 16> MouseSettings{};
+
+    // Fault switches.
+    int NoReplyFrom = -1;           // exchanges from this index on (0-based) get no reply
+    int LateReplyAt = -1;           // the reply of this exchange comes too late
+    std::size_t ShortReply = 0;     // when > 0, replies deliver only this many bytes (report id counted)
+    std::uint8_t RefuseErase = 0;   // when > 0, an erase is refused with this reason
+    int UnplugAfter = -1;           // after this many exchanges the keyboard is gone
+
+    // Every request received, as written (65 bytes, report-id byte first).
+    std::vector<ConfigReport> Requests;
+
+    bool Unplugged() const;
+    // Takes one request; the reply, or nothing when the keyboard does not answer.
+    std::optional<ModelReply> HandleRequest(const std::uint8_t* report, std::size_t length);
+
+    // The image of a block as the keyboard holds it.
+    std::vector<std::uint8_t> Block(std::size_t block) const;
+};
