@@ -279,32 +279,24 @@ int CUsbDevice::ReadImage()
     return XFER_OK;
 }
 
-namespace {
-
-// Copies the delivered bytes of a reply into the caller's buffer; the bytes after them stay.
-void CopyDelivered(const ConfigReport& reply, std::uint8_t count, std::uint8_t* buffer)
-{
-    std::copy_n(reply.begin(), std::min<std::size_t>(count, REPORT_BYTES), buffer);
-}
-
-}  // namespace
-
-int CUsbDevice::ReadDeviceInfo(std::uint8_t* buffer)
+// One exchange whose delivered reply bytes go to the caller's buffer; on failure, and in the
+// positions after the delivered ones, the buffer keeps what it held.
+int CUsbDevice::ExchangeInto(std::uint8_t command, std::uint8_t* buffer)
 {
     ConfigReport reply;
     std::uint8_t count = 0;
-    const int result = Exchange(MakeRequest(CMD_GET_INFO), reply, count);
+    const int result = Exchange(MakeRequest(command), reply, count);
     if (result == XFER_OK)
-        CopyDelivered(reply, count, buffer);
+        std::copy_n(reply.begin(), std::min<std::size_t>(count, REPORT_BYTES), buffer);
     return result;
+}
+
+int CUsbDevice::ReadDeviceInfo(std::uint8_t* buffer)
+{
+    return ExchangeInto(CMD_GET_INFO, buffer);
 }
 
 int CUsbDevice::EraseDevice(std::uint8_t* buffer)
 {
-    ConfigReport reply;
-    std::uint8_t count = 0;
-    const int result = Exchange(MakeRequest(CMD_ERASE), reply, count);
-    if (result == XFER_OK)
-        CopyDelivered(reply, count, buffer);
-    return result;
+    return ExchangeInto(CMD_ERASE, buffer);
 }

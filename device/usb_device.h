@@ -178,4 +178,5 @@ private:
     HidPlatform* Hid;
     void CloseIfOpen(HidHandle& handle);
     std::uint16_t ReportLength(HidHandle handle);
+    int ExchangeInto(std::uint8_t command, std::uint8_t* buffer);
 };
