@@ -1,10 +1,10 @@
-# The two commands of the project; each installs what is missing first.
+# The project's commands; each installs what is missing first.
 BUILD_DIR  ?= build
 TEST_DIR   ?= build-test
 BENCH_DIR  ?= build-bench
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test bench deps build clean
+.PHONY: test bench deps build clean
 
 deps:
 	bash scripts/install-deps
@@ -12,9 +12,6 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-
-run: build
-	$(BUILD_DIR)/editor/k4m-editor
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK4M_BUILD_TESTS=ON
@@ -24,7 +21,7 @@ test: deps
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DK4M_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	bash bench/run
+	bash bench/run $(BENCH_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

@@ -1,0 +1,26 @@
+#pragma once
+// The user-interface language: texts by string id from the language bundle beside the executable,
+// or from the built-in German table.
+
+#include <QString>
+
+class QWidget;
+
+inline const QString LANGUAGE_GERMAN = QStringLiteral("de-DE");
+inline const QString LANGUAGE_ENGLISH = QStringLiteral("en-EN");
+
+// Folder of the running executable, without a trailing slash; empty when it cannot be had.
+QString GetExeFolder();
+
+// Text of string `id` in language `code`.
+QString LoadLanguageString(unsigned id, QString code);
+
+// Sets the text of the child control `id` of `window` to string `id` in `code`.
+void SetItemTextFromLanguage(QWidget* window, unsigned id, const QString& code);
+
+// The main frame's language code as seen from a page or dialog: the nearest frame window above
+// `widget` when it is the main frame, else "de-DE".
+QString FrameLanguageCode(const QWidget* widget);
+
+// A built-in German text (the executable's own table); empty when the table has no such id.
+QString BuiltInString(unsigned id);

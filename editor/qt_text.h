@@ -1,0 +1,11 @@
+#pragma once
+// The tables below the editor hold their texts as UTF-16; the widgets take QString.
+
+#include <QString>
+
+#include <string_view>
+
+inline QString TextOf(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Every dialog template of the editor, one definition each in this folder. A new template is
+// declared here and entered in the list of dialog_template.cpp.
+
+#include "dialog_template.h"
+
+extern const DialogTemplate LayerDefaultTemplate;  // IDD_LAYER_DEFAULT
+extern const DialogTemplate LayerFn1Template;      // IDD_LAYER_FN1
+extern const DialogTemplate LayerFn2Template;      // IDD_LAYER_FN2
+extern const DialogTemplate KeySelectTemplate;     // IDD_KEY_SELECT

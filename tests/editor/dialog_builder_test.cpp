@@ -1,0 +1,212 @@
+// The dialog builder: dialog units, control ids, kinds, styles and tab order of built templates.
+
+#include "control_ids.h"
+#include "dialog_builder.h"
+#include "dialog_template.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+struct UnitsCase {
+    QRect Units;
+    QRect Pixels;
+};
+
+TEST(DialogBuilder, DialogUnitsBecomePixelsRounded)
+{
+    const UnitsCase cases[] = {
+        {QRect(0, 0, 237, 110), QRect(0, 0, 356, 179)},    // 355.5 x 178.75
+        {QRect(41, 11, 186, 30), QRect(62, 18, 279, 49)},  // 61.5, 17.875, 279, 48.75
+        {QRect(7, 89, 50, 14), QRect(11, 145, 75, 23)},    // 10.5, 144.625, 75, 22.75
+        {QRect(4, 265, 50, 50), QRect(6, 431, 75, 81)},    // 6, 430.625, 75, 81.25
+        {QRect(274, 319, 1, 1), QRect(411, 518, 2, 2)},    // 411, 518.375, 1.5, 1.625
+    };
+    for (const UnitsCase& c : cases)
+        EXPECT_EQ(DialogUnitsToPixels(c.Units), c.Pixels) << c.Units.x() << "," << c.Units.y();
+}
+
+TEST(DialogBuilder, TemplatesAreFoundByTheirId)
+{
+    for (int id : {IDD_LAYER_DEFAULT, IDD_LAYER_FN1, IDD_LAYER_FN2, IDD_KEY_SELECT}) {
+        const DialogTemplate* dialog = FindDialogTemplate(id);
+        ASSERT_NE(dialog, nullptr) << id;
+        EXPECT_EQ(dialog->Id, id);
+    }
+    EXPECT_EQ(FindDialogTemplate(0), nullptr);
+    EXPECT_EQ(FindDialogTemplate(999), nullptr);
+}
+
+TEST(DialogBuilder, LayerPagesHoldThirtyKeyButtonsInSixRowsOfFive)
+{
+    const std::array<int, 5> x = {4, 58, 112, 166, 220};
+    const std::array<int, 6> y = {4, 57, 108, 161, 212, 265};
+    for (int id : {IDD_LAYER_DEFAULT, IDD_LAYER_FN1, IDD_LAYER_FN2}) {
+        QWidget page;
+        BuildDialog(&page, id);
+        EXPECT_EQ(page.size(), QSize(411, 518)) << id;
+        EXPECT_EQ(page.findChildren<QWidget*>().size(), 30) << id;
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const int control = 1001 + 5 * r + c;
+                auto* button = qobject_cast<QPushButton*>(FindControl(&page, control));
+                ASSERT_NE(button, nullptr) << id << " " << control;
+                EXPECT_EQ(button->geometry(), DialogUnitsToPixels(QRect(x[c], y[r], 50, 50))) << control;
+                EXPECT_TRUE(button->text().isEmpty());
+                EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+                EXPECT_FALSE(button->autoDefault());
+            }
+        }
+    }
+}
+
+// Control ids along the focus chain of host, starting after host.
+std::vector<int> FocusChainIds(QWidget* host)
+{
+    std::vector<int> ids;
+    for (QWidget* w = host->nextInFocusChain(); w != host; w = w->nextInFocusChain())
+        ids.push_back(ControlIdOf(w));
+    return ids;
+}
+
+TEST(DialogBuilder, KeySelectTemplateBuildsAModalDialogWithoutCloseBox)
+{
+    QDialog dialog;
+    BuildDialog(&dialog, IDD_KEY_SELECT);
+
+    EXPECT_EQ(dialog.size(), QSize(356, 179));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Key or Function"));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+
+    EXPECT_EQ(FocusChainIds(&dialog), (std::vector<int>{1042, 1043, 1004, 1068, 1067, 1069, 1044, 1028, 1070, 1047}));
+
+    // Closed, a combo box is as high as Qt draws one, not as high as its dropped list.
+    auto* combo = qobject_cast<QComboBox*>(FindControl(&dialog, 1043));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->geometry().topLeft(), QPoint(62, 47));
+    EXPECT_EQ(combo->width(), 279);
+    EXPECT_EQ(combo->height(), combo->sizeHint().height());
+    EXPECT_LT(combo->height(), 49);
+    EXPECT_EQ(combo->count(), 0);
+
+    auto* modifier = qobject_cast<QLabel*>(FindControl(&dialog, 1068));
+    ASSERT_NE(modifier, nullptr);
+    EXPECT_EQ(modifier->text(), QStringLiteral("Modifier"));
+    EXPECT_EQ(modifier->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    auto* orLabel = qobject_cast<QLabel*>(FindControl(&dialog, 1070));
+    ASSERT_NE(orLabel, nullptr);
+    EXPECT_EQ(orLabel->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+
+    for (int id : {1044, 1028, 1047}) {
+        auto* button = qobject_cast<QPushButton*>(FindControl(&dialog, id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->isDefault()) << id;
+        EXPECT_FALSE(button->autoDefault()) << id;
+    }
+    EXPECT_EQ(qobject_cast<QPushButton*>(FindControl(&dialog, 1028))->text(), QStringLiteral("Abbrechen"));
+}
+
+TEST(DialogBuilder, TabVisitsTheTabStopsInTemplateOrder)
+{
+    QDialog dialog;
+    BuildDialog(&dialog, IDD_KEY_SELECT);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    FindControl(&dialog, 1042)->setFocus();
+
+    std::vector<int> visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        visited.push_back(ControlIdOf(dialog.focusWidget()));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1043, 1004, 1044, 1028, 1047, 1042}));
+}
+
+// Kinds and styles that later templates use.
+const std::u16string_view Modes[] = {u"Stable", u"Typing", u"Cell"};
+const DialogControl SampleControls[] = {
+    {ControlKind::Edit, 10, u"", 10, 20, 40, 14, STYLE_TABSTOP | STYLE_BORDER | STYLE_ALIGN_CENTER},
+    {ControlKind::GroupBox, 11, u"Gruppe", 4, 4, 100, 60},
+    {ControlKind::RadioButton, 20, u"A1", 120, 4, 40, 10, STYLE_GROUP | STYLE_TABSTOP},
+    {ControlKind::RadioButton, 21, u"A2", 120, 16, 40, 10},
+    {ControlKind::RadioButton, 22, u"B1", 120, 40, 40, 10, STYLE_GROUP | STYLE_TABSTOP},
+    {ControlKind::RadioButton, 23, u"B2", 120, 52, 40, 10},
+    {ControlKind::CheckBox, 30, u"Prüfen", 120, 70, 40, 10, STYLE_TABSTOP | STYLE_DISABLED},
+    {ControlKind::StaticText, IDC_STATIC, u"rechts", 4, 70, 40, 8, STYLE_ALIGN_RIGHT},
+    {ControlKind::StaticText, 31, u"unsichtbar", 4, 80, 40, 8, STYLE_INVISIBLE},
+    {ControlKind::ComboBox, 40, u"", 4, 92, 60, 30, STYLE_VSCROLL | STYLE_TABSTOP, Modes},
+    {ControlKind::PushButton, 50, u"Weiter", 120, 92, 50, 14, STYLE_TABSTOP | STYLE_DEFAULT_BUTTON},
+    {ControlKind::PushButton, 51, u"Eigen", 120, 110, 50, 14},
+};
+const DialogTemplate SampleTemplate = {900, DialogKind::ModalPopup, u"Probe", 180, 130, 8, SampleControls};
+
+TEST(DialogBuilder, LaterKindsAndStylesTakeEffect)
+{
+    QDialog dialog;
+    BuildDialog(&dialog, SampleTemplate, [](const DialogControl& control, QWidget* parent) -> QWidget* {
+        return control.Id == 51 ? new QPushButton(QStringLiteral("made here"), parent) : nullptr;
+    });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, 10));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->hasFrame());
+    EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
+    // The group box comes after the edit inside it and lies beneath it.
+    EXPECT_EQ(dialog.childAt(edit->geometry().center()), edit);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(FindControl(&dialog, 11))->title(), QStringLiteral("Gruppe"));
+
+    auto radio = [&](int id) { return qobject_cast<QRadioButton*>(FindControl(&dialog, id)); };
+    QTest::mouseClick(radio(20), Qt::LeftButton);
+    QTest::mouseClick(radio(22), Qt::LeftButton);
+    QTest::mouseClick(radio(21), Qt::LeftButton);
+    EXPECT_FALSE(radio(20)->isChecked());
+    EXPECT_TRUE(radio(21)->isChecked());
+    EXPECT_TRUE(radio(22)->isChecked());  // another group
+
+    auto* check = qobject_cast<QCheckBox*>(FindControl(&dialog, 30));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_EQ(check->text(), QStringLiteral("Prüfen"));
+    EXPECT_FALSE(FindControl(&dialog, 31)->isVisible());
+
+    auto* combo = qobject_cast<QComboBox*>(FindControl(&dialog, 40));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("Cell"));
+
+    auto* made = qobject_cast<QPushButton*>(FindControl(&dialog, 51));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->text(), QStringLiteral("made here"));
+    EXPECT_EQ(made->geometry(), DialogUnitsToPixels(QRect(120, 110, 50, 14)));
+    EXPECT_FALSE(made->autoDefault());
+
+    // Enter presses the default button, whatever control has the focus.
+    auto* defaultButton = qobject_cast<QPushButton*>(FindControl(&dialog, 50));
+    ASSERT_NE(defaultButton, nullptr);
+    QSignalSpy clicks(defaultButton, &QPushButton::clicked);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Pictures of the Default page and the key dialog for a person to look at; not run by default.
+//   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
+// Without K4M_SHOT_DIR the pictures go to ./shots.
+
+#include "dialog_key_select.h"
+#include "form_view_layer_default.h"
+#include "form_view_layer_fn1.h"
+#include "form_view_layer_fn2.h"
+#include "language.h"
+#include "modal_helper.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+QString ShotPath(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("K4M_SHOT_DIR", QStringLiteral("shots"));
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+void Save(QWidget* widget, const QString& name)
+{
+    const QString path = ShotPath(name);
+    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+}
+
+TEST(Screenshots, DISABLED_DefaultPage)
+{
+    CUsbDevice device;
+    CFormViewDefault page;
+    CFormViewFn1 fn1;
+    CFormViewFn2 fn2;
+    page.Device = fn1.Device = fn2.Device = &device;
+    page.Fn1Page = &fn1;
+    page.Fn2Page = &fn2;
+
+    // A plain key, modifier combinations, macros, media and mouse keys, the longest labels.
+    const std::array<KeyCode, KEY_BUTTON_COUNT> codes = {
+        0x0004, 0xE204, 0x020C, 0x0105, 0x0310,  //
+        0x00FF, 0xE0FE, 0x02AF, 0x0106, 0x0312,  //
+        0xE5F5, 0x00F5, 0x0113, 0x0103, 0x0401,  //
+        0x0507, 0xE7DA, 0x00D9, 0x00B5, 0x0031,  //
+        0x0034, 0x001F, 0x00C8, 0x0029, 0x002C,  //
+        0xE128, 0x0065, 0x0046, 0x0000, 0xFFFF,
+    };
+    for (int i = 0; i < KEY_BUTTON_COUNT; ++i)
+        device.Layers[LAYER_DEFAULT][page.Keys[i].Row * 16 + page.Keys[i].Column] = codes[i];
+    page.LoadLayer();
+    page.show();
+    Save(&page, QStringLiteral("default-page.png"));
+
+    // The FN1 page with two keys that the Default page links there.
+    fn1.LinkKey(page.Keys[5].Column, page.Keys[5].Row, 0x00FF, 5);
+    fn1.LinkKey(page.Keys[6].Column, page.Keys[6].Row, 0xE0FF, 6);
+    fn1.show();
+    Save(&fn1, QStringLiteral("fn1-page.png"));
+}
+
+void ShootKeyDialog(const QString& language, const QString& name)
+{
+    CDialogKeySelect dialog(nullptr);
+    dialog.SelectedCode = 0xE5F5;
+    ModalAnswer<CDialogKeySelect> modal([&](CDialogKeySelect& shown) {
+        // The main frame's language, as a frame in that language would give it.
+        for (unsigned id : {1044u, 1028u, 1047u, 1070u, 1067u})
+            SetItemTextFromLanguage(&shown, id, language);
+        shown.setWindowTitle(LoadLanguageString(1048, language));
+        Save(&shown, name + QStringLiteral(".png"));
+
+        shown.KeyList->showPopup();
+        Save(shown.KeyList->view()->window(), name + QStringLiteral("-key-list.png"));
+        shown.KeyList->hidePopup();
+        shown.MacroList->setCurrentIndex(176);
+        Save(&shown, name + QStringLiteral("-macro.png"));
+        std::printf("%s title: %s\n", qPrintable(name), qPrintable(shown.windowTitle()));
+        ClickButton(shown.CancelButton);
+    });
+    dialog.DoModal();
+}
+
+TEST(Screenshots, DISABLED_KeyDialog)
+{
+    ShootKeyDialog(LANGUAGE_GERMAN, QStringLiteral("key-dialog-de"));
+    ShootKeyDialog(LANGUAGE_ENGLISH, QStringLiteral("key-dialog-en"));
+}
+
+}  // namespace
