@@ -8,6 +8,7 @@
 #include "form_view_layer_fn2.h"
 #include "language.h"
 #include "modal_helper.h"
+#include "resource_images.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -91,6 +92,17 @@ TEST(Screenshots, DISABLED_KeyDialog)
 {
     ShootKeyDialog(LANGUAGE_GERMAN, QStringLiteral("key-dialog-de"));
     ShootKeyDialog(LANGUAGE_ENGLISH, QStringLiteral("key-dialog-en"));
+}
+
+TEST(Screenshots, DISABLED_Pictures)
+{
+    const QImage strip = LoadBitmapResource(328);
+    EXPECT_TRUE(strip.save(ShotPath(QStringLiteral("toolbar.png"))));
+    EXPECT_TRUE(strip.scaled(strip.size() * 4).save(ShotPath(QStringLiteral("toolbar-x4.png"))));
+    EXPECT_TRUE(LoadBitmapResource(330).save(ShotPath(QStringLiteral("about.png"))));
+    const QIcon icon = LoadIconResource(128);
+    for (int size : {16, 32, 48, 256})
+        EXPECT_TRUE(icon.pixmap(size).save(ShotPath(QStringLiteral("icon-%1.png").arg(size))));
 }
 
 }  // namespace
