@@ -43,14 +43,13 @@ void ForgetRequests(Stand& stand)
 }
 
 // One exchange without the device link: the same request bytes, the same nodes. With `discard`
-// it first asks, without waiting, for input left over, as the device link does before every
-// request; over FUSE that poll is one more round trip to the stand-in.
+// it first reads away, without waiting, input left over, as the device link does before every
+// request; over FUSE that read is one more round trip to the stand-in.
 bool BareExchange(int writeFd, int readFd, const ConfigReport& request, bool discard)
 {
     if (discard) {
-        pollfd left{readFd, POLLIN, 0};
         std::uint8_t stale[REPORT_BYTES];
-        while (::poll(&left, 1, 0) == 1 && (left.revents & POLLIN) && ::read(readFd, stale, sizeof stale) > 0) {
+        while (::read(readFd, stale, sizeof stale) > 0) {
         }
     }
     if (::write(writeFd, request.data(), request.size()) != static_cast<ssize_t>(request.size()))
@@ -60,15 +59,6 @@ bool BareExchange(int writeFd, int readFd, const ConfigReport& request, bool dis
         return false;
     std::uint8_t reply[REPORT_BYTES];
     return ::read(readFd, reply + 1, REPORT_BYTES - 1) > 0;
-}
-
-ConfigReport Request(std::uint8_t command, std::size_t block)
-{
-    ConfigReport request{};
-    request[REPORT_COMMAND] = command;
-    request[REPORT_BLOCK_NUMBER] = static_cast<std::uint8_t>(block);
-    std::copy(BLANK_LOCK_CODE.begin(), BLANK_LOCK_CODE.end(), request.begin() + REPORT_LOCK_CODE);
-    return request;
 }
 
 void DeviceReadImage(benchmark::State& state)
@@ -99,9 +89,7 @@ void DeviceUpload(benchmark::State& state)
         if (device.Exchange(device.MakeRequest(CMD_ERASE), reply, count) != XFER_OK)
             return state.SkipWithError("erase failed");
         for (std::size_t b = 0; b < BLOCK_COUNT; ++b) {
-            ConfigReport request = device.MakeRequest(CMD_WRITE_BLOCK, static_cast<std::uint8_t>(b));
-            std::copy_n(device.Image.begin() + static_cast<std::ptrdiff_t>(b * BLOCK_BYTES), BLOCK_BYTES,
-                        request.begin() + REPORT_BLOCK_DATA);
+            const ConfigReport request = device.MakeRequest(CMD_WRITE_BLOCK, static_cast<std::uint8_t>(b));
             if (device.Exchange(request, reply, count) != XFER_OK)
                 return state.SkipWithError("write block failed");
         }
@@ -120,11 +108,13 @@ void Bare(benchmark::State& state)
     const int readFd = ::open(stand.ConfigNode().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (writeFd < 0 || readFd < 0)
         return state.SkipWithError("cannot open the configuration node");
+    // The same request bytes as the device link sends; the device object only builds them.
+    const CUsbDevice builder(stand.Platform);
     std::vector<ConfigReport> requests;
     if (Upload)
-        requests.push_back(Request(CMD_ERASE, 0));
+        requests.push_back(builder.MakeRequest(CMD_ERASE));
     for (std::size_t b = 0; b < BLOCK_COUNT; ++b)
-        requests.push_back(Request(Upload ? CMD_WRITE_BLOCK : CMD_READ_BLOCK, b));
+        requests.push_back(builder.MakeRequest(Upload ? CMD_WRITE_BLOCK : CMD_READ_BLOCK, static_cast<std::uint8_t>(b)));
     for (auto _ : state) {
         for (const ConfigReport& request : requests)
             if (!BareExchange(writeFd, readFd, request, Discard))

@@ -52,6 +52,24 @@ std::string StripNewline(std::string text)
 }
 
 // The value of KEY=value in a uevent file.
+// A DEVNAME names a node below the device root ("hidraw3"); one that would lead out of it is
+// not taken.
+bool IsPlainNodeName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/')
+        return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find('/', start);
+        const std::string_view part(name.data() + start, (end == std::string::npos ? name.size() : end) - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
 std::optional<std::string> UeventValue(const std::string& uevent, std::string_view key)
 {
     std::size_t pos = 0;
@@ -205,7 +223,7 @@ std::optional<std::string> LinuxHidPlatform::NodeOfEntry(const std::string& entr
     if (!uevent)
         return std::nullopt;
     const auto name = UeventValue(*uevent, "DEVNAME");
-    if (!name || name->empty())
+    if (!name || !IsPlainNodeName(*name))
         return std::nullopt;
     return DevRoot + "/" + *name;
 }

@@ -85,7 +85,11 @@ void CUsbDevice::SetImage(std::vector<std::uint8_t> image)
 // closed at once when a later interface takes its record's place.
 int CUsbDevice::OpenDevice()
 {
+    // Handles a discovery before this one left open (no CloseDevice in between) are closed
+    // here rather than forgotten.
     for (std::size_t i = 0; i < KEYBOARD_INTERFACE_COUNT; ++i) {
+        CloseIfOpen(UsbInfo.Interfaces[i].ReadHandle);
+        CloseIfOpen(UsbInfo.Interfaces[i].WriteHandle);
         UsbInfo.Interfaces[i].ReadHandle = HID_HANDLE_INVALID;
         UsbInfo.Interfaces[i].WriteHandle = HID_HANDLE_INVALID;
     }
@@ -240,6 +244,9 @@ ConfigReport CUsbDevice::MakeRequest(std::uint8_t command, std::uint8_t block) c
         request[REPORT_BLOCK_NUMBER] = block;
     if (command != CMD_GET_INFO)
         std::copy(LockCode.begin(), LockCode.end(), request.begin() + REPORT_LOCK_CODE);
+    if (command == CMD_WRITE_BLOCK && block < BLOCK_COUNT)
+        std::copy_n(Image.begin() + static_cast<std::ptrdiff_t>(BLOCK_BYTES * block), BLOCK_BYTES,
+                    request.begin() + REPORT_BLOCK_DATA);
     return request;
 }
 

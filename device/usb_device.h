@@ -163,7 +163,7 @@ public:
     int EraseDevice(std::uint8_t* buffer);
 
     // A request of `command`: block number for the two block commands, LockCode for all but
-    // CMD_GET_INFO; every other byte 0.
+    // CMD_GET_INFO, the block's 32 image bytes for CMD_WRITE_BLOCK; every other byte 0.
     ConfigReport MakeRequest(std::uint8_t command, std::uint8_t block = 0) const;
 
     // One exchange on IF_CONFIG, the steps every request follows: the request is written on

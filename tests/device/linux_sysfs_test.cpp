@@ -86,13 +86,19 @@ TEST_F(LinuxSysfs, NoListWithoutTheClassDirectory)
     EXPECT_FALSE(platform.ListInterfaces().has_value());
 }
 
-TEST_F(LinuxSysfs, AnEntryWithoutDevnameIsLeftOut)
+// An entry whose DEVNAME is missing, or would name a file outside the device root, is left out.
+TEST_F(LinuxSysfs, AnEntryWithoutAPlainDevnameIsLeftOut)
 {
-    std::ofstream(Tree.Root() / "class/hidraw/hidraw0/uevent", std::ios::trunc) << "MAJOR=243\nMINOR=0\n";
-    const auto paths = Platform.ListInterfaces();
-    ASSERT_TRUE(paths.has_value());
-    EXPECT_EQ(paths->size(), NodeOf.size() - 1);
-    EXPECT_EQ(std::count(paths->begin(), paths->end(), (Dev / "hidraw0").string()), 0);
+    for (const char* uevent : {"MAJOR=243\nMINOR=0\n", "DEVNAME=\n", "DEVNAME=../etc/passwd\n",
+                               "DEVNAME=/etc/passwd\n", "DEVNAME=a//b\n", "DEVNAME=./hidraw0\n"}) {
+        SCOPED_TRACE(uevent);
+        std::ofstream(Tree.Root() / "class/hidraw/hidraw0/uevent", std::ios::trunc) << uevent;
+        const auto paths = Platform.ListInterfaces();
+        ASSERT_TRUE(paths.has_value());
+        EXPECT_EQ(paths->size(), NodeOf.size() - 1);
+        for (const std::string& path : *paths)
+            EXPECT_EQ(path.rfind(Dev.string() + "/hidraw", 0), 0u) << path;
+    }
 }
 
 struct AttributeCase {

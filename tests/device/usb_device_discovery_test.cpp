@@ -209,6 +209,14 @@ TEST_F(DiscoveryTest, GetProductStringAsksNothingWithoutAnOpenHandle)
     Platform.Close(handle);
 }
 
+TEST_F(DiscoveryTest, ASecondDiscoveryWithoutCloseLeaksNothing)
+{
+    Platform.AddKeyboard(Keyboard, "/k4m/");
+    ASSERT_EQ(Device.OpenDevice(), 1);
+    ASSERT_EQ(Device.OpenDevice(), 1);
+    ExpectNoLeakAndCloseAll();
+}
+
 TEST_F(DiscoveryTest, CloseDeviceTwiceClosesEachHandleOnce)
 {
     Platform.AddKeyboard(Keyboard, "/k4m/");

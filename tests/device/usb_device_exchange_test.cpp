@@ -1,6 +1,8 @@
 // The requests, the report reader and the exchanges on the configuration interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_hid_platform.h"
 #include "usb_device.h"
 
@@ -38,7 +40,6 @@ TEST_F(ExchangeTest, RequestsCarryCommandBlockAndLockCodeAndNothingElse)
     } cases[] = {
         {CMD_GET_INFO, 9, 0, false},
         {CMD_READ_BLOCK, 247, 247, true},
-        {CMD_WRITE_BLOCK, 3, 3, true},
         {CMD_ERASE, 9, 0, true},
         {CMD_GET_LOCK_KEYS, 9, 0, true},
         {CMD_GET_MOUSE, 9, 0, true},
@@ -50,6 +51,19 @@ TEST_F(ExchangeTest, RequestsCarryCommandBlockAndLockCodeAndNothingElse)
         if (c.lockCode)
             std::copy(BLANK_LOCK_CODE.begin(), BLANK_LOCK_CODE.end(), expected.begin() + 5);
         EXPECT_EQ(Device.MakeRequest(c.command, c.block), expected) << int(c.command);
+    }
+}
+
+TEST_F(ExchangeTest, AWriteBlockRequestCarriesItsBlockOfTheImage)
+{
+    for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+        Device.Image[i] = static_cast<std::uint8_t>(i * 3);
+    for (std::size_t block : {std::size_t{0}, std::size_t{3}, BLOCK_COUNT - 1}) {
+        const ConfigReport request = Device.MakeRequest(CMD_WRITE_BLOCK, static_cast<std::uint8_t>(block));
+        const std::vector<std::uint8_t> data(request.begin() + 13, request.begin() + 45);
+        EXPECT_EQ(data, Bytes(Device.Image, 32 * block, 32)) << "block " << block;
+        EXPECT_EQ(request[2], block);
+        EXPECT_TRUE(std::all_of(request.begin() + 45, request.end(), [](std::uint8_t b) { return b == 0; }));
     }
 }
 

@@ -47,7 +47,10 @@ public:
     int NoReplyFrom = -1;           // exchanges from this index on (0-based) get no reply
     int LateReplyAt = -1;           // the reply of this exchange comes too late
     std::size_t ShortReply = 0;     // when > 0, replies deliver only this many bytes (report id counted)
-    std::uint8_t RefuseErase = 0;   // when > 0, an erase is refused with this reason
+    // When > 0, an erase is refused with this reason. The refusal stands at position 0, where
+    // the reader looks for it; that is the report-id byte, which a real read (hidraw, and the
+    // FUSE stand-in) always delivers as 0, so only the in-process platform hands it back.
+    std::uint8_t RefuseErase = 0;
     int UnplugAfter = -1;           // after this many exchanges the keyboard is gone
 
     // Every request received, as written (65 bytes, report-id byte first).
