@@ -1,5 +1,6 @@
 #include "dialog_builder.h"
 #include "qt_text.h"
+#include "combo_items_resource.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -142,11 +143,8 @@ void ApplyKindAndStyles(QWidget* widget, const DialogControl& control)
         edit->setAlignment(HorizontalAlignment(styles) | Qt::AlignVCenter);
         edit->setFrame(styles & STYLE_BORDER);
     }
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        for (std::u16string_view item : control.Items)
-            combo->addItem(TextOf(item));
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
         combo->setMaxVisibleItems(ComboVisibleItems);
-    }
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
         list->setFrameShape((styles & STYLE_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
         list->setVerticalScrollBarPolicy((styles & STYLE_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -220,6 +218,10 @@ void BuildDialog(QWidget* host, const DialogTemplate& dialog, const ControlFacto
         widget->setProperty(CONTROL_ID_PROPERTY, control.Id);
         ApplyKindAndStyles(widget, control);
         widget->setGeometry(GeometryOf(control, widget));
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (QStringView item : DialogInitComboItems(unsigned(dialog.Id), unsigned(control.Id)))
+                combo->addItem(item.toString());
+        }
 
         // Radio buttons form one group from a control with STYLE_GROUP up to the next one.
         if (control.Styles & STYLE_GROUP)

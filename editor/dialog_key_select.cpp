@@ -176,10 +176,7 @@ void CDialogKeySelect::OnClickedClear()
 
 void CDialogKeySelect::ApplyLanguage()
 {
-    const QString code = FrameLanguageCode(this);
-    for (unsigned id : RelabelledControls)
-        SetItemTextFromLanguage(this, id, code);
-    setWindowTitle(LoadLanguageString(STRING_CAPTION, code));
+    ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
 }
 
 bool CDialogKeySelect::IsOwnWidget(const QObject* object) const

@@ -125,3 +125,12 @@ QString FrameLanguageCode(const QWidget* widget)
     }
     return LANGUAGE_GERMAN;
 }
+
+void ApplyLanguageTexts(QWidget* window, std::span<const unsigned> controls, unsigned captionId)
+{
+    const QString code = FrameLanguageCode(window);
+    for (unsigned id : controls)
+        SetItemTextFromLanguage(window, id, code);
+    if (captionId != 0)
+        window->setWindowTitle(LoadLanguageString(captionId, code));
+}

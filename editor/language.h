@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <span>
+
 class QWidget;
 
 inline const QString LANGUAGE_GERMAN = QStringLiteral("de-DE");
@@ -24,3 +26,8 @@ QString FrameLanguageCode(const QWidget* widget);
 
 // A built-in German text (the executable's own table); empty when the table has no such id.
 QString BuiltInString(unsigned id);
+
+// The relabelling of a page or dialog, in the main frame's language: each control of `controls`,
+// in their order, gets the string whose id is its control id; then, when captionId is not 0, the
+// window's title gets string captionId.
+void ApplyLanguageTexts(QWidget* window, std::span<const unsigned> controls, unsigned captionId = 0);

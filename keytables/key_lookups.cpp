@@ -1,44 +1,46 @@
-// Lookups over the key tables: plain linear scans from row 0, the first match wins.
+// Lookups over the key tables: one linear scan from row 0 in which the first match wins.
 
 #include "key_tables.h"
 
-std::size_t FindRowByCode(std::span<const KeyCodeEntry> table, std::uint16_t value)
+namespace {
+
+// The first row whose `field` equals value; no row when none does.
+template <class Row, class Field>
+std::optional<std::size_t> FirstRow(std::span<const Row> table, Field Row::*field, std::uint16_t value)
 {
     for (std::size_t row = 0; row < table.size(); ++row) {
-        if (table[row].Code == value)
+        if (table[row].*field == value)
             return row;
     }
-    return 0;  // the "None" row
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::size_t FindRowByCode(std::span<const KeyCodeEntry> table, std::uint16_t value)
+{
+    return FirstRow(table, &KeyCodeEntry::Code, value).value_or(0);  // the "None" row
 }
 
 std::optional<std::size_t> FindRowByCode(std::span<const KeyLabelEntry> table, std::uint16_t value)
 {
-    for (std::size_t row = 0; row < table.size(); ++row) {
-        if (table[row].Code == value)
-            return row;
-    }
-    return std::nullopt;
+    return FirstRow(table, &KeyLabelEntry::Code, value);
 }
 
 std::size_t FindRowByScanCode(std::span<const KeyCodeEntry> table, std::uint16_t key)
 {
     // A key value with one of the reserved bits above the extended flag set holds no row's
     // scan code and ends up at row 0 like any other miss.
-    for (std::size_t row = 0; row < table.size(); ++row) {
-        if (table[row].ScanCode == key)
-            return row;
-    }
-    return 0;
+    return FirstRow(table, &KeyCodeEntry::ScanCode, key).value_or(0);
 }
 
 int FnGroupOf(KeyCode code)
 {
     if (code == KEYCODE_NONE)
         return 0;
-    const auto value = static_cast<std::uint16_t>(code & 0x00FF);
-    for (std::size_t row = 0; row < FN_KEY_TABLE_ROWS; ++row) {
-        if (FnKeyTable[row].Code == value)
-            return row < 3 ? 1 : 2;
-    }
-    return 0;
+    const auto row = FirstRow(std::span<const KeyLabelEntry>(FnKeyTable), &KeyLabelEntry::Code,
+                              static_cast<std::uint16_t>(code & 0x00FF));
+    if (!row)
+        return 0;
+    return *row < 3 ? 1 : 2;
 }

@@ -62,8 +62,8 @@ struct DialogControl {
     std::u16string_view Text;  // caption as the template holds it; a picture's resource path
     int X, Y;                  // top left corner in dialog units
     int Width, Height;         // dialog units; a combo box's height includes its dropped list
+    // A combo box's items are the dialog's init data (DialogInitComboItems), not part of the row.
     std::uint32_t Styles = STYLE_NONE;
-    std::span<const std::u16string_view> Items = {};  // items a combo box gets with the template
 };
 
 enum class DialogKind : std::uint8_t {

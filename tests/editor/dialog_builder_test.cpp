@@ -140,8 +140,8 @@ TEST(DialogBuilder, TabVisitsTheTabStopsInTemplateOrder)
     EXPECT_EQ(visited, (std::vector<int>{1043, 1004, 1044, 1028, 1047, 1042}));
 }
 
-// Kinds and styles that later templates use.
-const std::u16string_view Modes[] = {u"Stable", u"Typing", u"Cell"};
+// Kinds and styles that later templates use. The template takes the macro page's id, so its
+// combo box 1045 gets that dialog's init items.
 const DialogControl SampleControls[] = {
     {ControlKind::Edit, 10, u"", 10, 20, 40, 14, STYLE_TABSTOP | STYLE_BORDER | STYLE_ALIGN_CENTER},
     {ControlKind::GroupBox, 11, u"Gruppe", 4, 4, 100, 60},
@@ -152,11 +152,11 @@ const DialogControl SampleControls[] = {
     {ControlKind::CheckBox, 30, u"Prüfen", 120, 70, 40, 10, STYLE_TABSTOP | STYLE_DISABLED},
     {ControlKind::StaticText, IDC_STATIC, u"rechts", 4, 70, 40, 8, STYLE_ALIGN_RIGHT},
     {ControlKind::StaticText, 31, u"unsichtbar", 4, 80, 40, 8, STYLE_INVISIBLE},
-    {ControlKind::ComboBox, 40, u"", 4, 92, 60, 30, STYLE_VSCROLL | STYLE_TABSTOP, Modes},
+    {ControlKind::ComboBox, 1045, u"", 4, 92, 60, 30, STYLE_VSCROLL | STYLE_TABSTOP},
     {ControlKind::PushButton, 50, u"Weiter", 120, 92, 50, 14, STYLE_TABSTOP | STYLE_DEFAULT_BUTTON},
     {ControlKind::PushButton, 51, u"Eigen", 120, 110, 50, 14},
 };
-const DialogTemplate SampleTemplate = {900, DialogKind::ModalPopup, u"Probe", 180, 130, 8, SampleControls};
+const DialogTemplate SampleTemplate = {IDD_MACRO, DialogKind::ModalPopup, u"Probe", 180, 130, 8, SampleControls};
 
 TEST(DialogBuilder, LaterKindsAndStylesTakeEffect)
 {
@@ -189,7 +189,7 @@ TEST(DialogBuilder, LaterKindsAndStylesTakeEffect)
     EXPECT_EQ(check->text(), QStringLiteral("Prüfen"));
     EXPECT_FALSE(FindControl(&dialog, 31)->isVisible());
 
-    auto* combo = qobject_cast<QComboBox*>(FindControl(&dialog, 40));
+    auto* combo = qobject_cast<QComboBox*>(FindControl(&dialog, 1045));
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(2), QStringLiteral("Cell"));

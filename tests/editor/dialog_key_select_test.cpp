@@ -5,6 +5,8 @@
 #include "debug_capture.h"
 #include "dialog_builder.h"
 #include "dialog_key_select.h"
+#include "language.h"
+#include "main_frame_stand_in.h"
 #include "modal_helper.h"
 #include "qstring_printer.h"
 
@@ -129,6 +131,30 @@ TEST(DialogKeySelect, OpensInGermanWithTheFocusOnTheModifierList)
         EXPECT_EQ(dialog.focusWidget(), dialog.ModifierList);
         ClickButton(dialog.OkButton);
     });
+}
+
+// The dialog takes the language of the main frame above the page that opens it.
+TEST(DialogKeySelect, TakesTheMainFramesLanguage)
+{
+    CMainFrame frame;
+    frame.LanguageCode = LANGUAGE_ENGLISH;
+    auto* page = new QWidget(&frame);
+    CDialogKeySelect dialog(page);
+    dialog.SelectedCode = KEYCODE_NONE;
+    ModalAnswer<CDialogKeySelect> modal([](CDialogKeySelect& shown) {
+        auto text = [&](int id) { return FindControl(&shown, id)->property("text").toString(); };
+        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Key Assignment"));
+        EXPECT_EQ(text(1044), QStringLiteral("OK"));
+        EXPECT_EQ(text(1028), QStringLiteral("Close"));
+        EXPECT_EQ(text(1047), QStringLiteral("Clear"));
+        EXPECT_EQ(text(1070), QStringLiteral("Or"));
+        EXPECT_EQ(text(1067), QStringLiteral("Key"));
+        EXPECT_EQ(text(1068), QStringLiteral("Modifier"));  // kept from the template
+        EXPECT_EQ(text(1069), QStringLiteral("Macro"));
+        ClickButton(shown.CancelButton);
+    });
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(modal.Answered());
 }
 
 // A user's choice in one of the lists.

@@ -2,6 +2,7 @@
 #include "debug_capture.h"
 #include "debug_output.h"
 #include "language.h"
+#include "main_frame_stand_in.h"
 #include "qstring_printer.h"
 
 #include <QCheckBox>
@@ -155,14 +156,6 @@ TEST(SetItemTextFromLanguage, SetsTheTextOfTheControlWithThatId)
     EXPECT_EQ(label->text(), "???");
 }
 
-// Stands in for the main frame: a main window of that class name with the language property.
-class CMainFrame : public QMainWindow {
-    Q_OBJECT
-    Q_PROPERTY(QString LanguageCode MEMBER LanguageCode)
-public:
-    QString LanguageCode;
-};
-
 TEST(FrameLanguageCode, IsTheCodeOfTheNearestMainWindowWhenItIsTheMainFrame)
 {
     CMainFrame frame;
@@ -190,5 +183,3 @@ TEST(FrameLanguageCode, IsTheCodeOfTheNearestMainWindowWhenItIsTheMainFrame)
 }
 
 }  // namespace
-
-#include "language_test.moc"
