@@ -51,7 +51,6 @@ std::string StripNewline(std::string text)
     return text;
 }
 
-// The value of KEY=value in a uevent file.
 // A DEVNAME names a node below the device root ("hidraw3"); one that would lead out of it is
 // not taken.
 bool IsPlainNodeName(const std::string& name)
@@ -70,6 +69,7 @@ bool IsPlainNodeName(const std::string& name)
     }
 }
 
+// The value of KEY=value in a uevent file.
 std::optional<std::string> UeventValue(const std::string& uevent, std::string_view key)
 {
     std::size_t pos = 0;
