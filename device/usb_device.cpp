@@ -252,8 +252,9 @@ ConfigReport CUsbDevice::MakeRequest(std::uint8_t command, std::uint8_t block) c
 
 int CUsbDevice::Exchange(const ConfigReport& request, ConfigReport& reply, std::uint8_t& count)
 {
+    // No handle (invalid after a discovery, null before the first): nothing can be sent.
     const HidInterface& config = UsbInfo.Interfaces[IF_CONFIG];
-    if (config.WriteHandle == HID_HANDLE_INVALID)
+    if (!IsOpenHandle(config.WriteHandle))
         return XFER_SEND_FAILED;
 
     // A reply that came after its reader gave up is still queued; it must not pass for the
@@ -262,8 +263,7 @@ int CUsbDevice::Exchange(const ConfigReport& request, ConfigReport& reply, std::
         Hid->DiscardInput(config.ReadHandle);
 
     const std::uint16_t length = ReportLength(config.WriteHandle);
-    if (!IsOpenHandle(config.WriteHandle)
-        || !Hid->Write(config.WriteHandle, request.data(), std::min<std::size_t>(length, REPORT_BYTES)))
+    if (!Hid->Write(config.WriteHandle, request.data(), std::min<std::size_t>(length, REPORT_BYTES)))
         return XFER_SEND_FAILED;
 
     reply.fill(0);
