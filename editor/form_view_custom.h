@@ -1,0 +1,30 @@
+#pragma once
+// The other-settings page: the 16 custom bytes and the lock keys of the two FN keys. The values
+// live only in the page's controls.
+
+#include <QWidget>
+
+#include <array>
+
+class CHexEdit;
+class CUsbDevice;
+class QComboBox;
+
+class CFormViewCustom : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CFormViewCustom(QWidget* parent = nullptr);
+
+    CUsbDevice* Device = nullptr;               // not owned; set by the view before any use
+    std::array<CHexEdit*, 16> CustomByteEdits = {};  // element i shows custom byte i
+    QComboBox* Fn1LockKeyList = nullptr;        // 1002: selected index = FN1's lock key
+    QComboBox* Fn2LockKeyList = nullptr;        // 1003: selected index = FN2's lock key
+
+    void SetDefaults();
+    // Reads the custom bytes and the lock keys from the keyboard (opened by the caller, LockCode
+    // set) and shows them.
+    void ReadFromDevice();
+    // Relabels the page in the main frame's language.
+    void ApplyLanguage();
+};

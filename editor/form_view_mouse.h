@@ -1,0 +1,28 @@
+#pragma once
+// The pointing-device page: function, options, axes, dead zones and the ballistic table of the
+// keyboard's pointing device. The values live only in the page's controls.
+
+#include "mouse_settings.h"
+
+#include <QWidget>
+
+class CUsbDevice;
+
+class CFormViewMouse : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CFormViewMouse(QWidget* parent = nullptr);
+
+    CUsbDevice* Device = nullptr;  // not owned; set by the view before any use
+
+    void SetDefaults();
+    // Asks the keyboard (opened by the caller, LockCode set) for its settings and shows them.
+    void ReadFromDevice();
+    // Shows bytes 0 to 14 of record.
+    void LoadSettings(const MouseSettings& record);
+    // Fills record completely from the controls.
+    void StoreSettings(MouseSettings& record);
+    // Relabels the page in the main frame's language.
+    void ApplyLanguage();
+};
