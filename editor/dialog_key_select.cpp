@@ -4,11 +4,8 @@
 #include "debug_output.h"
 #include "dialog_builder.h"
 #include "language.h"
-#include "scan_codes.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -42,7 +39,7 @@ std::uint8_t LowByte(KeyCode code)
 }  // namespace
 
 CDialogKeySelect::CDialogKeySelect(QWidget* parent)
-    : QDialog(parent)
+    : CKeyCaptureDialog(parent)
 {
     BuildDialog(this, IDD_KEY_SELECT);
     DoDataExchange();
@@ -67,15 +64,6 @@ CDialogKeySelect::CDialogKeySelect(QWidget* parent)
     connect(KeyList, &QComboBox::activated, this, &CDialogKeySelect::OnSelectKey);
     connect(BindControl<QPushButton>(this, IDC_CLEAR), &QPushButton::clicked, this,
             &CDialogKeySelect::OnClickedClear);
-
-    // Key releases are caught before any control of the dialog sees them, also those that go to
-    // the dropped list of a combo box, which is a window of its own.
-    qApp->installEventFilter(this);
-}
-
-CDialogKeySelect::~CDialogKeySelect()
-{
-    qApp->removeEventFilter(this);
 }
 
 void CDialogKeySelect::DoDataExchange()
@@ -179,38 +167,7 @@ void CDialogKeySelect::ApplyLanguage()
     ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
 }
 
-bool CDialogKeySelect::IsOwnWidget(const QObject* object) const
+void CDialogKeySelect::OnKeyReleased(std::uint16_t scanCode)
 {
-    for (; object; object = object->parent()) {
-        if (object == this)
-            return true;
-    }
-    return false;
-}
-
-bool CDialogKeySelect::eventFilter(QObject* watched, QEvent* event)
-{
-    // A released key selects its row in the key list; a key without a row selects "None". The
-    // release still reaches its control (and may pass here again on its way up to the dialog,
-    // which selects the same row). A held key repeats its press, not its release.
-    if (event->type() == QEvent::KeyRelease && IsOwnWidget(watched)) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            const std::uint16_t scanCode = PcScanCodeFromNative(key->nativeScanCode());
-            KeyList->setCurrentIndex(int(FindRowByScanCode(KeyCodeTable, scanCode)));
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void CDialogKeySelect::keyPressEvent(QKeyEvent* event)
-{
-    // Neither Enter nor Escape acts on the dialog: the key is only for its controls.
-    event->ignore();
-}
-
-bool CDialogKeySelect::focusNextPrevChild(bool)
-{
-    // Tab does not move the focus; the focused control gets the key instead.
-    return false;
+    KeyList->setCurrentIndex(int(FindRowByScanCode(KeyCodeTable, scanCode)));
 }

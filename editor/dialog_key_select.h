@@ -5,19 +5,17 @@
 // Use: construct it with the page as parent, set SelectedCode, run DoModal; read SelectedCode
 // only when DoModal returned QDialog::Accepted.
 
+#include "key_capture_dialog.h"
 #include "key_tables.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QPushButton;
 
-class CDialogKeySelect : public QDialog {
+class CDialogKeySelect : public CKeyCaptureDialog {
     Q_OBJECT
 
 public:
     explicit CDialogKeySelect(QWidget* parent);
-    ~CDialogKeySelect() override;
 
     // Preselects the lists from SelectedCode, relabels the dialog and runs it modally; Accepted
     // after OK, Rejected after the closing button.
@@ -34,9 +32,8 @@ public:
     KeyCode SelectedCode = KEYCODE_NONE;  // in: the code to preselect; out: the choice after OK
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    // A released key selects its row in the key list; a key without a row selects "None".
+    void OnKeyReleased(std::uint16_t scanCode) override;
 
 private:
     void DoDataExchange();
@@ -46,5 +43,4 @@ private:
     void OnSelectKey();
     void OnSelectMacro();
     void OnClickedClear();
-    bool IsOwnWidget(const QObject* object) const;
 };

@@ -105,9 +105,7 @@ void CFormViewLayer::LoadLayer()
 
 void CFormViewLayer::UpdateKeyCaption(int index)
 {
-    // A button takes "&" as the mark of a shortcut letter; the labels "Keypad &" and
-    // "Keypad &&" must show as they stand.
-    Keys[index].Button->setText(KeyCaption(Keys[index].Code).replace(u'&', QStringLiteral("&&")));
+    Keys[index].Button->setText(ButtonCaption(KeyCaption(Keys[index].Code)));
 }
 
 void CFormViewLayer::EditKey(std::uint8_t column, std::uint8_t row, int index)

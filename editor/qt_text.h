@@ -9,3 +9,10 @@ inline QString TextOf(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
+
+// A button takes "&" as the mark of a shortcut letter; a caption built from key labels such as
+// "Keypad &" and "Keypad &&" must show as it stands.
+inline QString ButtonCaption(QString caption)
+{
+    return caption.replace(u'&', QStringLiteral("&&"));
+}

@@ -5,6 +5,7 @@
 #include "debug_capture.h"
 #include "dialog_builder.h"
 #include "dialog_key_select.h"
+#include "key_events.h"
 #include "language.h"
 #include "main_frame_stand_in.h"
 #include "modal_helper.h"
@@ -34,21 +35,8 @@ Outcome RunDialog(KeyCode given, const std::function<void(CDialogKeySelect&)>& a
 {
     CDialogKeySelect dialog(nullptr);
     dialog.SelectedCode = given;
-    ModalAnswer<CDialogKeySelect> modal(answer);
-    Outcome outcome;
-    outcome.Result = dialog.DoModal();
-    outcome.Code = dialog.SelectedCode;
-    EXPECT_TRUE(modal.Answered());
-    return outcome;
-}
-
-// Sends a key event with a native scan code to the widget that has the focus.
-void SendKey(QEvent::Type type, int key, std::uint32_t native, bool autoRepeat = false)
-{
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent event(type, key, Qt::NoModifier, native, 0, 0, QString(), autoRepeat);
-    QApplication::sendEvent(target, &event);
+    const int result = RunAnswered(dialog, answer);
+    return {result, dialog.SelectedCode};
 }
 
 void ReleaseKey(int key, std::uint32_t native)
@@ -311,7 +299,7 @@ TEST(DialogKeySelect, TheCaptureHearsKeysInADroppedList)
 TEST(DialogKeySelect, AHeldKeySelectsOnlyOnItsLastRelease)
 {
     RunDialog(KEYCODE_NONE, [](CDialogKeySelect& dialog) {
-        SendKey(QEvent::KeyRelease, Qt::Key_A, 38, true);
+        SendKey(QEvent::KeyRelease, Qt::Key_A, 38, Qt::NoModifier, true);
         EXPECT_EQ(dialog.KeyList->currentIndex(), 0);
         ClickButton(dialog.CancelButton);
     });

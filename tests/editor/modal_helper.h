@@ -121,6 +121,16 @@ private:
     QPointer<QWidget> AnsweredDialog;
 };
 
+// Runs dialog modally through its DoModal, answers it with answer, and gives the modal result.
+template <class T>
+int RunAnswered(T& dialog, std::function<void(T&)> answer)
+{
+    ModalAnswer<T> modal(std::move(answer));
+    const int result = dialog.DoModal();
+    EXPECT_TRUE(modal.Answered());
+    return result;
+}
+
 // Picks item index of a combo box as the user does: opens its list, moves to the item and takes
 // it with Enter. Only choices made so raise QComboBox::activated.
 inline void ActivateItem(QComboBox* combo, int index)
