@@ -6,11 +6,14 @@
 
 namespace {
 
-const std::array<const DialogTemplate*, 4> AllTemplates = {
+const std::array<const DialogTemplate*, 7> AllTemplates = {
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,
     &KeySelectTemplate,
+    &MacroTemplate,
+    &KeySelectMacroTemplate,
+    &CellTimeTemplate,
 };
 
 }  // namespace

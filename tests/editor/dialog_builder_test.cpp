@@ -140,6 +140,68 @@ TEST(DialogBuilder, TabVisitsTheTabStopsInTemplateOrder)
     EXPECT_EQ(visited, (std::vector<int>{1043, 1004, 1044, 1028, 1047, 1042}));
 }
 
+TEST(DialogBuilder, MacroPageHoldsThirtyOneStepsInSixColumnsUnderTheTwoLists)
+{
+    QWidget page;
+    BuildDialog(&page, IDD_MACRO);
+    EXPECT_EQ(page.size(), QSize(411, 518));
+
+    const int x[] = {4, 49, 94, 139, 184, 229};
+    const int y[] = {50, 95, 140, 185, 230, 274};
+    std::vector<int> tabOrder;
+    for (int i = 0; i < 31; ++i) {
+        auto* button = qobject_cast<QPushButton*>(FindControl(&page, 1001 + i));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->geometry(), DialogUnitsToPixels(QRect(x[i % 6], y[i / 6], 40, 40))) << "step " << i + 1;
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+        tabOrder.push_back(1001 + i);
+    }
+    tabOrder.insert(tabOrder.end(), {1045, 1046, 1072, 1047, 1071});
+    EXPECT_EQ(FocusChainIds(&page), tabOrder);
+
+    auto* modes = qobject_cast<QComboBox*>(FindControl(&page, 1045));
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->count(), 3);
+    EXPECT_EQ(modes->itemText(0), QStringLiteral("Stable"));
+    EXPECT_EQ(modes->itemText(1), QStringLiteral("Typing"));
+    EXPECT_EQ(modes->itemText(2), QStringLiteral("Cell"));
+    EXPECT_EQ(modes->geometry().topLeft(), DialogUnitsToPixels(QRect(198, 4, 0, 0)).topLeft());
+    EXPECT_EQ(qobject_cast<QComboBox*>(FindControl(&page, 1046))->count(), 0);
+    EXPECT_EQ(qobject_cast<QLabel*>(FindControl(&page, 1072))->text(), QStringLiteral("Macro Num"));
+    EXPECT_EQ(FindControl(&page, 1047)->geometry(), DialogUnitsToPixels(QRect(220, 301, 50, 14)));
+}
+
+TEST(DialogBuilder, MacroStepTemplatesBuildFixedModalDialogsWithoutCloseBox)
+{
+    struct Case {
+        int Id;
+        QSize Size;
+        QString Caption;
+        std::vector<int> TabOrder;
+    };
+    const Case cases[] = {
+        {IDD_KEY_SELECT_MACRO, QSize(335, 85), QStringLiteral("Select Key"), {1043, 1067, 1044, 1028}},
+        {IDD_CELL_TIME, QSize(245, 96), QStringLiteral("Dialog"), {1044, 1028, 1053}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        QDialog dialog;
+        BuildDialog(&dialog, c.Id);
+        EXPECT_EQ(dialog.size(), c.Size);
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_EQ(dialog.windowTitle(), c.Caption);
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_EQ(FocusChainIds(&dialog), c.TabOrder);
+        for (int id : {1044, 1028}) {
+            EXPECT_FALSE(qobject_cast<QPushButton*>(FindControl(&dialog, id))->isDefault()) << id;
+            EXPECT_FALSE(qobject_cast<QPushButton*>(FindControl(&dialog, id))->autoDefault()) << id;
+        }
+        EXPECT_EQ(FindControl(&dialog, 1028)->property("text").toString(), QStringLiteral("Abbrechen"));
+    }
+}
+
 // Kinds and styles that later templates use. The template takes the macro page's id, so its
 // combo box 1045 gets that dialog's init items.
 const DialogControl SampleControls[] = {
