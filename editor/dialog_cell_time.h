@@ -1,0 +1,36 @@
+#pragma once
+// The time of the first step of a "Cell" macro: 0 to 25400 ms in steps of 100 ms.
+//
+// Use: construct it with the main window as parent, set Time, run DoModal; read Time only when
+// DoModal returned QDialog::Accepted.
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QComboBox;
+
+class CDialogCellTime : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CDialogCellTime(QWidget* parent);
+
+    // Selects item Time, relabels the dialog and runs it modally; Accepted after OK (or Enter
+    // in the list), Rejected after the closing button or Escape.
+    int DoModal();
+
+    // Relabels the dialog in the main frame's language.
+    void ApplyLanguage();
+
+    QComboBox* TimeList = nullptr;  // 1053: item k is k times 100 ms
+    std::uint8_t Time = 0;          // in: the item shown first; out: the step time in 100 ms
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void DoDataExchange();
+    void OnInitDialog();
+    void OnClickedOk();
+};
