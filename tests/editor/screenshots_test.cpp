@@ -1,12 +1,16 @@
-// Pictures of the Default page and the key dialog for a person to look at; not run by default.
+// Pictures of the pages and dialogs for a person to look at; not run by default.
 //   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
 // Without K4M_SHOT_DIR the pictures go to ./shots.
 
+#include "dialog_cell_time.h"
 #include "dialog_key_select.h"
+#include "dialog_key_select_macro.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
 #include "form_view_layer_fn2.h"
+#include "form_view_macro.h"
 #include "language.h"
+#include "main_frame_stand_in.h"
 #include "modal_helper.h"
 #include "resource_images.h"
 
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -92,6 +97,68 @@ TEST(Screenshots, DISABLED_KeyDialog)
 {
     ShootKeyDialog(LANGUAGE_GERMAN, QStringLiteral("key-dialog-de"));
     ShootKeyDialog(LANGUAGE_ENGLISH, QStringLiteral("key-dialog-en"));
+}
+
+TEST(Screenshots, DISABLED_MacroPage)
+{
+    CUsbDevice device;
+    // A full "Typing" macro of the longest labels, and a "Cell" macro with a time in step 1.
+    const std::uint8_t full[31] = {0x86, 0xB5, 0xCD, 0xD9, 0xBB, 0x47, 0xB1, 0xBA, 0xC2, 0xD7, 0xD8,
+                                   0xDA, 0xDB, 0xDC, 0xDD, 0x2A, 0x58, 0x84, 0xB0, 0xB2, 0xB3, 0xC8,
+                                   0xCA, 0xC7, 0xE5, 0xE7, 0x36, 0x04, 0xE8, 0x1F, 0x28};
+    device.Macros[1][0] = MACRO_MODE_TYPING;
+    std::copy(std::begin(full), std::end(full), device.Macros[1].begin() + 1);
+    device.Macros[2] = {MACRO_MODE_CELL, 254, 0x04, 0x05, 0x06};
+    device.Macros[2].resize(MACRO_BYTES, MACRO_STEP_EMPTY);
+
+    for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
+        CMainFrame frame;
+        frame.LanguageCode = language;
+        auto* page = new CFormViewMacro(&frame);
+        page->Device = &device;
+        frame.setCentralWidget(page);
+        frame.show();
+        page->ApplyLanguage();
+        for (int macro : {1, 2}) {
+            page->MacroNumberList->setCurrentIndex(macro);
+            page->ShowSelectedMacro();
+            Save(page, QStringLiteral("macro-page-%1-%2.png").arg(language).arg(macro));
+        }
+        page->ModeList->showPopup();
+        Save(page->ModeList->view()->window(), QStringLiteral("macro-page-%1-modes.png").arg(language));
+        page->ModeList->hidePopup();
+    }
+}
+
+TEST(Screenshots, DISABLED_MacroStepDialogs)
+{
+    for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
+        CMainFrame frame;
+        frame.LanguageCode = language;
+        {
+            CDialogKeySelectMacro dialog(&frame);
+            ModalAnswer<CDialogKeySelectMacro> modal([&](CDialogKeySelectMacro& shown) {
+                Save(&shown, QStringLiteral("step-key-%1.png").arg(language));
+                shown.KeyList->setCurrentIndex(28);
+                Save(&shown, QStringLiteral("step-key-%1-row28.png").arg(language));
+                std::printf("%s title: %s\n", qPrintable(language), qPrintable(shown.windowTitle()));
+                ClickButton(shown.CancelButton);
+            });
+            dialog.DoModal();
+        }
+        {
+            CDialogCellTime dialog(&frame);
+            ModalAnswer<CDialogCellTime> modal([&](CDialogCellTime& shown) {
+                Save(&shown, QStringLiteral("step-time-%1.png").arg(language));
+                shown.TimeList->showPopup();
+                Save(shown.TimeList->view()->window(), QStringLiteral("step-time-%1-list.png").arg(language));
+                shown.TimeList->hidePopup();
+                std::printf("%s title: %s\n", qPrintable(language), qPrintable(shown.windowTitle()));
+                shown.reject();
+            });
+            dialog.DoModal();
+        }
+    }
 }
 
 TEST(Screenshots, DISABLED_Pictures)

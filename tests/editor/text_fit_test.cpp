@@ -1,17 +1,26 @@
-// The texts of the key dialog and of the key buttons fit their controls in the system's font.
+// The texts of the pages and dialogs and the captions of key and step buttons fit their controls in
+// the system's font.
 
 #include "control_ids.h"
+#include "dialog_cell_time.h"
 #include "dialog_key_select.h"
+#include "dialog_key_select_macro.h"
 #include "form_view_layer_default.h"
+#include "form_view_macro.h"
 #include "language.h"
 #include "qstring_printer.h"
+#include "qt_text.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,6 +78,37 @@ TEST(TextFit, EveryKeyCaptionFitsItsButton)
             ExpectWordsFit(button, KeyCaption(KeyCode(0xE5 << 8 | row.Code)));
     }
     ExpectWordsFit(button, KeyCaption(0x02AF));
+}
+
+TEST(TextFit, MacroPageAndStepDialogTextsFitInBothLanguages)
+{
+    for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
+        SCOPED_TRACE(language.toStdString());
+        CFormViewMacro page;
+        CDialogKeySelectMacro keyDialog(nullptr);
+        CDialogCellTime timeDialog(nullptr);
+        const std::pair<QWidget*, std::vector<unsigned>> relabelled[] = {
+            {&page, {1071, 1047}}, {&keyDialog, {1044, 1028, 1067}}, {&timeDialog, {1044, 1028}}};
+        for (const auto& [window, ids] : relabelled) {
+            for (unsigned id : ids)
+                SetItemTextFromLanguage(window, id, language);
+            ExpectTextsFit(window);
+        }
+        // The labels stay clear of the lists beside them.
+        EXPECT_LE(FindControl(&page, 1072)->geometry().right(), page.MacroNumberList->geometry().left());
+        EXPECT_LE(FindControl(&page, 1071)->geometry().right(), page.ModeList->geometry().left());
+    }
+}
+
+TEST(TextFit, EveryStepCaptionFitsItsButton)
+{
+    CFormViewMacro page;
+    QPushButton* button = page.StepButtons[0];
+    for (const KeyCodeEntry& row : KeyboardCodeTable)
+        ExpectWordsFit(button, TextOf(row.Label));
+    ExpectWordsFit(button, QStringLiteral("25500\nms"));
+    // Two lines at the most, so that a time stays whole on the button.
+    EXPECT_LE(2 * QFontMetrics(button->font()).height(), button->height());
 }
 
 }  // namespace
