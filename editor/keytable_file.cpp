@@ -96,11 +96,10 @@ QByteArray Utf16LeBytes(const QString& text)
 QString TextOfUtf16Le(const QByteArray& bytes)
 {
     QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto low = std::uint8_t(bytes[2 * i]);
-        const auto high = std::uint8_t(bytes[2 * i + 1]);
-        text[i] = QChar(char16_t(low | high << 8));
-    }
+    QChar* units = text.data();
+    const char* data = bytes.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        units[i] = QChar(char16_t(std::uint8_t(data[2 * i]) | std::uint8_t(data[2 * i + 1]) << 8));
     return text;
 }
 
