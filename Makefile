@@ -2,9 +2,11 @@
 BUILD_DIR  ?= build
 TEST_DIR   ?= build-test
 BENCH_DIR  ?= build-bench
+FUZZ_DIR   ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: test bench deps build clean
+.PHONY: test bench fuzz deps build clean
 
 deps:
 	bash scripts/install-deps
@@ -23,5 +25,11 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/run $(BENCH_DIR)
 
+# The Keytable reader under libFuzzer for FUZZ_SECONDS (make test runs it for a few seconds).
+fuzz: deps
+	cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	bash tests/fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR)
