@@ -2,15 +2,15 @@
 
 #include "template_list.h"
 
-#include <array>
-
 namespace {
 
-const std::array<const DialogTemplate*, 4> AllTemplates = {
+// No count to keep in step: each template adds one line.
+const DialogTemplate* const AllTemplates[] = {
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,
     &KeySelectTemplate,
+    &DeviceInfoTemplate,
 };
 
 }  // namespace

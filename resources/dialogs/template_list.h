@@ -8,3 +8,4 @@ extern const DialogTemplate LayerDefaultTemplate;  // IDD_LAYER_DEFAULT
 extern const DialogTemplate LayerFn1Template;      // IDD_LAYER_FN1
 extern const DialogTemplate LayerFn2Template;      // IDD_LAYER_FN2
 extern const DialogTemplate KeySelectTemplate;     // IDD_KEY_SELECT
+extern const DialogTemplate DeviceInfoTemplate;    // IDD_DEVICE_INFO

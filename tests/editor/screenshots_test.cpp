@@ -1,12 +1,15 @@
-// Pictures of the Default page and the key dialog for a person to look at; not run by default.
+// Pictures of the Default page and the dialogs for a person to look at; not run by default.
 //   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
 // Without K4M_SHOT_DIR the pictures go to ./shots.
 
+#include "dialog_device_info.h"
 #include "dialog_key_select.h"
+#include "fake_hid_platform.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
 #include "form_view_layer_fn2.h"
 #include "language.h"
+#include "main_frame_stand_in.h"
 #include "modal_helper.h"
 #include "resource_images.h"
 
@@ -92,6 +95,31 @@ TEST(Screenshots, DISABLED_KeyDialog)
 {
     ShootKeyDialog(LANGUAGE_GERMAN, QStringLiteral("key-dialog-de"));
     ShootKeyDialog(LANGUAGE_ENGLISH, QStringLiteral("key-dialog-en"));
+}
+
+// The device-information dialog as the main frame in language opens it, with the stand-in's lines.
+void ShootDeviceInfoDialog(const QString& language, const QString& name)
+{
+    KeyboardModel keyboard;
+    FakeHidPlatform platform;
+    platform.AddKeyboard(keyboard, "/dev/hidraw");
+    CUsbDevice device(platform);
+    CMainFrame frame;
+    frame.LanguageCode = language;
+    CDialogDeviceInfo dialog(new QWidget(&frame));
+    dialog.Device = &device;
+    ModalAnswer<CDialogDeviceInfo> modal([&](CDialogDeviceInfo& shown) {
+        Save(&shown, name + QStringLiteral(".png"));
+        std::printf("%s title: %s\n", qPrintable(name), qPrintable(shown.windowTitle()));
+        shown.accept();
+    });
+    dialog.DoModal();
+}
+
+TEST(Screenshots, DISABLED_DeviceInfoDialog)
+{
+    ShootDeviceInfoDialog(LANGUAGE_GERMAN, QStringLiteral("device-info-de"));
+    ShootDeviceInfoDialog(LANGUAGE_ENGLISH, QStringLiteral("device-info-en"));
 }
 
 TEST(Screenshots, DISABLED_Pictures)
