@@ -2,11 +2,10 @@
 
 #include "template_list.h"
 
-#include <array>
-
 namespace {
 
-const std::array<const DialogTemplate*, 7> AllTemplates = {
+// No count to keep in step: each template adds one line.
+const DialogTemplate* const AllTemplates[] = {
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,
@@ -14,6 +13,7 @@ const std::array<const DialogTemplate*, 7> AllTemplates = {
     &MacroTemplate,
     &KeySelectMacroTemplate,
     &CellTimeTemplate,
+    &DeviceInfoTemplate,
 };
 
 }  // namespace

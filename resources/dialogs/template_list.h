@@ -11,3 +11,4 @@ extern const DialogTemplate KeySelectTemplate;     // IDD_KEY_SELECT
 extern const DialogTemplate MacroTemplate;           // IDD_MACRO
 extern const DialogTemplate KeySelectMacroTemplate;  // IDD_KEY_SELECT_MACRO
 extern const DialogTemplate CellTimeTemplate;        // IDD_CELL_TIME
+extern const DialogTemplate DeviceInfoTemplate;    // IDD_DEVICE_INFO

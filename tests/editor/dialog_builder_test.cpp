@@ -42,7 +42,7 @@ TEST(DialogBuilder, DialogUnitsBecomePixelsRounded)
 
 TEST(DialogBuilder, TemplatesAreFoundByTheirId)
 {
-    for (int id : {IDD_LAYER_DEFAULT, IDD_LAYER_FN1, IDD_LAYER_FN2, IDD_KEY_SELECT}) {
+    for (int id : {IDD_LAYER_DEFAULT, IDD_LAYER_FN1, IDD_LAYER_FN2, IDD_KEY_SELECT, IDD_DEVICE_INFO}) {
         const DialogTemplate* dialog = FindDialogTemplate(id);
         ASSERT_NE(dialog, nullptr) << id;
         EXPECT_EQ(dialog->Id, id);

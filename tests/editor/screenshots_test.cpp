@@ -5,6 +5,8 @@
 #include "dialog_cell_time.h"
 #include "dialog_key_select.h"
 #include "dialog_key_select_macro.h"
+#include "dialog_device_info.h"
+#include "fake_hid_platform.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
 #include "form_view_layer_fn2.h"
@@ -159,6 +161,31 @@ TEST(Screenshots, DISABLED_MacroStepDialogs)
             dialog.DoModal();
         }
     }
+}
+
+// The device-information dialog as the main frame in language opens it, with the stand-in's lines.
+void ShootDeviceInfoDialog(const QString& language, const QString& name)
+{
+    KeyboardModel keyboard;
+    FakeHidPlatform platform;
+    platform.AddKeyboard(keyboard, "/dev/hidraw");
+    CUsbDevice device(platform);
+    CMainFrame frame;
+    frame.LanguageCode = language;
+    CDialogDeviceInfo dialog(new QWidget(&frame));
+    dialog.Device = &device;
+    ModalAnswer<CDialogDeviceInfo> modal([&](CDialogDeviceInfo& shown) {
+        Save(&shown, name + QStringLiteral(".png"));
+        std::printf("%s title: %s\n", qPrintable(name), qPrintable(shown.windowTitle()));
+        shown.accept();
+    });
+    dialog.DoModal();
+}
+
+TEST(Screenshots, DISABLED_DeviceInfoDialog)
+{
+    ShootDeviceInfoDialog(LANGUAGE_GERMAN, QStringLiteral("device-info-de"));
+    ShootDeviceInfoDialog(LANGUAGE_ENGLISH, QStringLiteral("device-info-en"));
 }
 
 TEST(Screenshots, DISABLED_Pictures)

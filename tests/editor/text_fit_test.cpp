@@ -3,6 +3,7 @@
 
 #include "control_ids.h"
 #include "dialog_cell_time.h"
+#include "dialog_device_info.h"
 #include "dialog_key_select.h"
 #include "dialog_key_select_macro.h"
 #include "form_view_layer_default.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyleOptionButton>
 
@@ -65,6 +67,22 @@ TEST(TextFit, KeyDialogTextsFitInBothLanguages)
         EXPECT_NE(FindControl(&dialog, 1028)->property("text").toString(), QStringLiteral("???"));
         ExpectTextsFit(&dialog);
     }
+}
+
+// The custom-data line is the longest the list gets; with any byte value it shows whole.
+TEST(TextFit, EveryDeviceInformationLineFitsTheList)
+{
+    CDialogDeviceInfo dialog(nullptr);
+    QListWidget* list = dialog.InfoList;
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->width() - 2 * list->frameWidth() - 2 * margin;
+    EXPECT_GE(metrics.height(), 8) << "too small to read";
+    for (int value = 0; value < 256; ++value) {
+        const QString line = QStringLiteral("Custom data: ") + QString::asprintf("%02X ", value).repeated(16);
+        EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+    }
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Firmware version: CCCC")), room);
 }
 
 TEST(TextFit, EveryKeyCaptionFitsItsButton)

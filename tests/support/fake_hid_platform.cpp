@@ -98,6 +98,9 @@ bool FakeHidPlatform::GetAttributes(HidHandle handle, HidAttributes& attributes)
     const OpenFile* file = FileOf(handle);
     if (!file || Interfaces[file->Interface].AttributesFail)
         return false;
+    // A keyboard that is gone has no attributes left to read, whatever is still open on it.
+    if (const KeyboardModel* owner = Interfaces[file->Interface].Owner; owner && owner->Unplugged())
+        return false;
     attributes = Interfaces[file->Interface].Attributes;
     return true;
 }

@@ -41,15 +41,17 @@ std::optional<ModelReply> KeyboardModel::HandleRequest(const std::uint8_t* repor
     r[REPORT_COMMAND] = command;
 
     switch (command) {
-    case CMD_GET_INFO:
+    case CMD_GET_INFO: {
         std::copy(CustomBytes.begin(), CustomBytes.end(), r.begin() + INFO_CUSTOM_BYTES);
-        r[INFO_LOCK_STATUS] = Locked ? 0x00 : 0xFF;
-        r[INFO_LOCK_STATUS + 1] = Locked ? 0x00 : 0xFF;
+        const std::uint16_t status = LockStatus.value_or(Locked ? 0x0000 : 0xFFFF);
+        r[INFO_LOCK_STATUS] = static_cast<std::uint8_t>(status >> 8);
+        r[INFO_LOCK_STATUS + 1] = static_cast<std::uint8_t>(status & 0xFF);
         r[INFO_ERASE_COUNT] = static_cast<std::uint8_t>(EraseCount & 0xFF);
         r[INFO_ERASE_COUNT + 1] = static_cast<std::uint8_t>(EraseCount >> 8);
         for (int i = 0; i < 4; ++i)
             r[INFO_SERIAL_NUMBER + i] = static_cast<std::uint8_t>(SerialNumber >> (8 * i));
         break;
+    }
     case CMD_READ_BLOCK:
         if (block < BLOCK_COUNT) {
             const auto data = Block(block);

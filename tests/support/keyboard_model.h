@@ -39,6 +39,9 @@ public:
     std::uint16_t EraseCount = 0;
     std::uint32_t SerialNumber = 0x12345678;
     bool Locked = false;
+    // Bytes 21 and 22 of the device information (21 the high byte); unset: 0x0000 when Locked,
+    // else 0xFFFF.
+    std::optional<std::uint16_t> LockStatus;
     std::array<std::uint8_t, 16> CustomBytes{};
     std::uint8_t LockKeys = 0x21;               // FN2 Caps, FN1 Num
     std::array<std::uint8_t, 16> MouseSettings{};
