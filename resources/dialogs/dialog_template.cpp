@@ -6,10 +6,12 @@
 
 namespace {
 
-const std::array<const DialogTemplate*, 4> AllTemplates = {
+const std::array<const DialogTemplate*, 6> AllTemplates = {
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,
+    &MouseTemplate,
+    &CustomTemplate,
     &KeySelectTemplate,
 };
 
