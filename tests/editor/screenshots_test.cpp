@@ -1,13 +1,16 @@
-// Pictures of the Default page and the key dialog for a person to look at; not run by default.
+// Pictures of the pages and the key dialog for a person to look at; not run by default.
 //   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
 // Without K4M_SHOT_DIR the pictures go to ./shots.
 
 #include "dialog_key_select.h"
+#include "form_view_custom.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
 #include "form_view_layer_fn2.h"
+#include "form_view_mouse.h"
 #include "language.h"
 #include "modal_helper.h"
+#include "page_in_frame.h"
 #include "resource_images.h"
 
 #include <QComboBox>
@@ -92,6 +95,23 @@ TEST(Screenshots, DISABLED_KeyDialog)
 {
     ShootKeyDialog(LANGUAGE_GERMAN, QStringLiteral("key-dialog-de"));
     ShootKeyDialog(LANGUAGE_ENGLISH, QStringLiteral("key-dialog-en"));
+}
+
+// A settings page with its defaults, relabelled as the main frame in language has it.
+template <class Page>
+void ShootSettingsPage(const QString& language, const QString& name)
+{
+    PageInFrame<Page> framed(language);
+    framed.Frame.show();
+    Save(framed.Shown, name + QStringLiteral(".png"));
+}
+
+TEST(Screenshots, DISABLED_SettingsPages)
+{
+    for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
+        ShootSettingsPage<CFormViewMouse>(language, QStringLiteral("mouse-page-") + language);
+        ShootSettingsPage<CFormViewCustom>(language, QStringLiteral("custom-page-") + language);
+    }
 }
 
 TEST(Screenshots, DISABLED_Pictures)
