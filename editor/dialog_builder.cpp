@@ -179,19 +179,6 @@ QRect GeometryOf(const DialogControl& control, const QWidget* widget)
     // draws one.
     if (qobject_cast<const QComboBox*>(widget))
         geometry.setHeight(widget->sizeHint().height());
-    // The system's font sets some words a few pixels wider than the template's font did: a static
-    // text grows away from its aligned edge rather than clip them.
-    if (const auto* label = qobject_cast<const QLabel*>(widget); label && control.Kind == ControlKind::StaticText) {
-        const int missing = UnbreakableWidth(label) - geometry.width();
-        if (missing > 0) {
-            if (control.Styles & STYLE_ALIGN_RIGHT)
-                geometry.setLeft(geometry.left() - missing);
-            else if (control.Styles & STYLE_ALIGN_CENTER)
-                geometry.adjust(-missing / 2, 0, missing - missing / 2, 0);
-            else
-                geometry.setRight(geometry.right() + missing);
-        }
-    }
     return geometry;
 }
 
@@ -218,6 +205,7 @@ void BuildDialog(QWidget* host, const DialogTemplate& dialog, const ControlFacto
         widget->setProperty(CONTROL_ID_PROPERTY, control.Id);
         ApplyKindAndStyles(widget, control);
         widget->setGeometry(GeometryOf(control, widget));
+        FitControlToText(widget);
         if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             for (QStringView item : DialogInitComboItems(unsigned(dialog.Id), unsigned(control.Id)))
                 combo->addItem(item.toString());
@@ -256,6 +244,36 @@ void BuildDialog(QWidget* host, int templateId, const ControlFactory& factory)
     if (!dialog)
         qFatal("dialog template %d does not exist", templateId);
     BuildDialog(host, *dialog, factory);
+}
+
+void FitControlToText(QWidget* control)
+{
+    // A check box or radio button needs room for its mark and its text on one line.
+    if (auto* button = qobject_cast<QAbstractButton*>(control);
+        button && (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))) {
+        const int missing = button->sizeHint().width() - button->width();
+        if (missing > 0)
+            button->resize(button->width() + missing, button->height());
+        return;
+    }
+    auto* label = qobject_cast<QLabel*>(control);
+    if (!label || !label->pixmap().isNull())
+        return;
+    // A second line would be cut off below: a text only one line high stays on one line.
+    if (label->wordWrap() && label->height() < 2 * QFontMetrics(label->font()).height())
+        label->setWordWrap(false);
+    const int missing = UnbreakableWidth(label) - label->width();
+    if (missing <= 0)
+        return;
+    QRect geometry = label->geometry();
+    const Qt::Alignment alignment = label->alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignRight)
+        geometry.setLeft(geometry.left() - missing);
+    else if (alignment & Qt::AlignHCenter)
+        geometry.adjust(-missing / 2, 0, missing - missing / 2, 0);
+    else
+        geometry.setRight(geometry.right() + missing);
+    label->setGeometry(geometry);
 }
 
 int ControlIdOf(const QWidget* widget)

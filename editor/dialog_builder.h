@@ -33,6 +33,12 @@ void BuildDialog(QWidget* host, const DialogTemplate& dialog, const ControlFacto
 // The same for the template with resource id templateId, which must exist.
 void BuildDialog(QWidget* host, int templateId, const ControlFactory& factory = {});
 
+// The system's font sets some texts a few pixels wider than the template's font did: a static
+// text grows away from its aligned edge, a check box or radio button to the right, rather than
+// clip them. Other controls are left as they are. The builder fits every control it makes;
+// relabelling fits the new text.
+void FitControlToText(QWidget* control);
+
 // The control id that the builder gave widget; IDC_STATIC for a widget it did not make.
 int ControlIdOf(const QWidget* widget);
 

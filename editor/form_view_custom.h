@@ -1,14 +1,26 @@
 #pragma once
 // The other-settings page: the 16 custom bytes and the lock keys of the two FN keys. The values
-// live only in the page's controls.
+// live only in the page's controls; the Keytable file sets and reads them there.
 
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class CHexEdit;
 class CUsbDevice;
 class QComboBox;
+
+// The lock key of one FN key; the item index in either list equals the value. A value of 6 to
+// 15 selects no item.
+enum LockKey : std::uint8_t {
+    LOCK_KEY_NONE = 0,
+    LOCK_KEY_NUM = 1,
+    LOCK_KEY_CAPS = 2,
+    LOCK_KEY_SCROLL = 3,
+    LOCK_KEY_COMPOSE = 4,
+    LOCK_KEY_KANA = 5,
+};
 
 class CFormViewCustom : public QWidget {
     Q_OBJECT
@@ -27,4 +39,9 @@ public:
     void ReadFromDevice();
     // Relabels the page in the main frame's language.
     void ApplyLanguage();
+
+private:
+    void DoDataExchange();
+    void OnInitDialog();
+    void OnClickedDefaults();
 };

@@ -6,7 +6,12 @@
 
 #include <QWidget>
 
+#include <array>
+
+class CHexEdit;
 class CUsbDevice;
+class QCheckBox;
+class QComboBox;
 
 class CFormViewMouse : public QWidget {
     Q_OBJECT
@@ -15,6 +20,15 @@ public:
     explicit CFormViewMouse(QWidget* parent = nullptr);
 
     CUsbDevice* Device = nullptr;  // not owned; set by the view before any use
+
+    std::array<CHexEdit*, 8> BallisticTableEdits = {};       // element i: BallisticTable value i
+    std::array<QCheckBox*, 4> BallisticOptionBoxes = {};     // element i: BallisticOptions bit i
+    std::array<QCheckBox*, 8> OptionBoxes = {};              // element i: Options bit i
+    CHexEdit* AxisMinEdit = nullptr;
+    CHexEdit* AxisMaxEdit = nullptr;
+    CHexEdit* DeadZoneXYEdit = nullptr;
+    CHexEdit* DeadZoneZEdit = nullptr;
+    QComboBox* FunctionList = nullptr;  // items in template order; see FunctionOfItem
 
     void SetDefaults();
     // Asks the keyboard (opened by the caller, LockCode set) for its settings and shows them.
@@ -25,4 +39,9 @@ public:
     void StoreSettings(MouseSettings& record);
     // Relabels the page in the main frame's language.
     void ApplyLanguage();
+
+private:
+    void DoDataExchange();
+    void OnInitDialog();
+    void OnClickedDefaults();
 };

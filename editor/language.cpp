@@ -2,6 +2,7 @@
 
 #include "control_ids.h"
 #include "debug_output.h"
+#include "dialog_builder.h"
 #include "string_table.h"
 
 #include <QFile>
@@ -111,6 +112,7 @@ void SetItemTextFromLanguage(QWidget* window, unsigned id, const QString& code)
         control->setProperty("text", text);
     else
         control->setWindowTitle(text);
+    FitControlToText(control);
 }
 
 QString FrameLanguageCode(const QWidget* widget)

@@ -9,6 +9,8 @@ const DialogTemplate* const AllTemplates[] = {
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,
+    &MouseTemplate,
+    &CustomTemplate,
     &KeySelectTemplate,
     &MacroTemplate,
     &KeySelectMacroTemplate,

@@ -7,6 +7,8 @@
 extern const DialogTemplate LayerDefaultTemplate;  // IDD_LAYER_DEFAULT
 extern const DialogTemplate LayerFn1Template;      // IDD_LAYER_FN1
 extern const DialogTemplate LayerFn2Template;      // IDD_LAYER_FN2
+extern const DialogTemplate MouseTemplate;         // IDD_MOUSE
+extern const DialogTemplate CustomTemplate;        // IDD_CUSTOM
 extern const DialogTemplate KeySelectTemplate;     // IDD_KEY_SELECT
 extern const DialogTemplate MacroTemplate;           // IDD_MACRO
 extern const DialogTemplate KeySelectMacroTemplate;  // IDD_KEY_SELECT_MACRO

@@ -4,16 +4,19 @@
 
 #include "dialog_cell_time.h"
 #include "dialog_key_select.h"
-#include "dialog_key_select_macro.h"
 #include "dialog_device_info.h"
+#include "dialog_key_select_macro.h"
 #include "fake_hid_platform.h"
+#include "form_view_custom.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
 #include "form_view_layer_fn2.h"
 #include "form_view_macro.h"
+#include "form_view_mouse.h"
 #include "language.h"
 #include "main_frame_stand_in.h"
 #include "modal_helper.h"
+#include "page_in_frame.h"
 #include "resource_images.h"
 
 #include <QComboBox>
@@ -186,6 +189,23 @@ TEST(Screenshots, DISABLED_DeviceInfoDialog)
 {
     ShootDeviceInfoDialog(LANGUAGE_GERMAN, QStringLiteral("device-info-de"));
     ShootDeviceInfoDialog(LANGUAGE_ENGLISH, QStringLiteral("device-info-en"));
+}
+
+// A settings page with its defaults, relabelled as the main frame in language has it.
+template <class Page>
+void ShootSettingsPage(const QString& language, const QString& name)
+{
+    PageInFrame<Page> framed(language);
+    framed.Frame.show();
+    Save(framed.Shown, name + QStringLiteral(".png"));
+}
+
+TEST(Screenshots, DISABLED_SettingsPages)
+{
+    for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
+        ShootSettingsPage<CFormViewMouse>(language, QStringLiteral("mouse-page-") + language);
+        ShootSettingsPage<CFormViewCustom>(language, QStringLiteral("custom-page-") + language);
+    }
 }
 
 TEST(Screenshots, DISABLED_Pictures)

@@ -6,14 +6,19 @@
 #include "dialog_device_info.h"
 #include "dialog_key_select.h"
 #include "dialog_key_select_macro.h"
+#include "form_view_custom.h"
 #include "form_view_layer_default.h"
 #include "form_view_macro.h"
+#include "form_view_mouse.h"
 #include "language.h"
+#include "page_in_frame.h"
 #include "qstring_printer.h"
 #include "qt_text.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,11 +55,25 @@ void ExpectTextsFit(QWidget* dialog)
         const QFontMetrics metrics(label->font());
         EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
         EXPECT_LE(metrics.height(), label->height()) << label->text().toStdString();
+        // A text that wraps keeps all its lines inside.
+        if (label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+        }
     }
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), ContentsWidth(button))
             << button->text().toStdString();
     }
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), text.width()) << box->text().toStdString();
+        EXPECT_LE(QFontMetrics(box->font()).height(), box->height()) << box->text().toStdString();
+    }
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()), group->width()) << group->title().toStdString();
 }
 
 TEST(TextFit, KeyDialogTextsFitInBothLanguages)
@@ -83,6 +102,22 @@ TEST(TextFit, EveryDeviceInformationLineFitsTheList)
         EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
     }
     EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Firmware version: CCCC")), room);
+}
+
+template <class Page>
+void ExpectSettingsPageFits(const QString& language)
+{
+    PageInFrame<Page> framed(language);
+    ExpectTextsFit(framed.Shown);
+}
+
+TEST(TextFit, SettingsPagesTextsFitInBothLanguages)
+{
+    for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
+        SCOPED_TRACE(language.toStdString());
+        ExpectSettingsPageFits<CFormViewMouse>(language);
+        ExpectSettingsPageFits<CFormViewCustom>(language);
+    }
 }
 
 TEST(TextFit, EveryKeyCaptionFitsItsButton)
