@@ -6,7 +6,9 @@
 
 namespace {
 
-const std::array<const DialogTemplate*, 4> AllTemplates = {
+const std::array<const DialogTemplate*, 6> AllTemplates = {
+    &AboutTemplate,
+    &MainFormTemplate,
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,
