@@ -1,13 +1,17 @@
-// Pictures of the Default page and the key dialog for a person to look at; not run by default.
+// Pictures of the main window, the Default page, the key dialog and the About dialog for a person
+// to look at; not run by default.
 //   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
 // Without K4M_SHOT_DIR the pictures go to ./shots.
 
+#include "about_dlg.h"
 #include "dialog_key_select.h"
+#include "editor_window.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
 #include "form_view_layer_fn2.h"
 #include "language.h"
 #include "modal_helper.h"
+#include "resource_ids.h"
 #include "resource_images.h"
 
 #include <QComboBox>
@@ -103,6 +107,27 @@ TEST(Screenshots, DISABLED_Pictures)
     const QIcon icon = LoadIconResource(128);
     for (int size : {16, 32, 48, 256})
         EXPECT_TRUE(icon.pixmap(size).save(ShotPath(QStringLiteral("icon-%1.png").arg(size))));
+}
+
+// The whole window on each of its six tabs, in German and in English.
+TEST(Screenshots, DISABLED_MainWindow)
+{
+    EditorWindow window;
+    for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
+        ChooseMenuItem(window.Frame, language);
+        const QString code = window.Frame.LanguageCode;
+        for (int tab = 0; tab < window.Tabs().PageCount; ++tab) {
+            ClickTab(window.Tabs(), tab);
+            Save(&window.Frame, QStringLiteral("main-window-%1-tab%2.png").arg(code).arg(tab));
+        }
+    }
+}
+
+TEST(Screenshots, DISABLED_AboutDialog)
+{
+    CAboutDlg dialog;
+    dialog.show();
+    Save(&dialog, QStringLiteral("about-dialog.png"));
 }
 
 }  // namespace
