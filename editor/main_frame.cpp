@@ -117,11 +117,7 @@ void CMainFrame::CreateToolBar()
         ToolBar->widgetForAction(action)->installEventFilter(this);
     }
     addToolBar(Qt::TopToolBarArea, ToolBar);
-
-    // Docked at another side or floated, the toolbar takes another share of the window; the
-    // layout settles first.
-    connect(ToolBar, &QToolBar::orientationChanged, this, &CMainFrame::FitToForm, Qt::QueuedConnection);
-    connect(ToolBar, &QToolBar::topLevelChanged, this, &CMainFrame::FitToForm, Qt::QueuedConnection);
+    ToolBar->installEventFilter(this);
 }
 
 QAction* CMainFrame::AddCommand(unsigned id, const QString& text)
@@ -196,7 +192,7 @@ void CMainFrame::FitToForm()
 {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    layout()->invalidate();
+    layout()->invalidate();  // its size hint may still count the toolbar where it was
     setFixedSize(sizeHint());
 }
 
@@ -208,11 +204,21 @@ bool CMainFrame::event(QEvent* event)
         StatusBar->showMessage(tip.isEmpty() ? BuiltInString(IDS_IDLE_MESSAGE) : tip);
         return true;
     }
-    return QMainWindow::event(event);
+    // Docked at another side or floated, the toolbar takes another share of the window: once the
+    // layout has settled, the window fits the form and the bars again.
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::LayoutRequest && MainView && size() != sizeHint())
+        QMetaObject::invokeMethod(this, &CMainFrame::FitToForm, Qt::QueuedConnection);
+    return handled;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A toolbar that leaves its dock or comes back changes the window's layout without always
+    // asking the window for a new one.
+    if (watched == ToolBar && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show
+                               || event->type() == QEvent::Hide))
+        QMetaObject::invokeMethod(this, &CMainFrame::FitToForm, Qt::QueuedConnection);
     if (event->type() == QEvent::ToolTip) {
         if (auto* button = qobject_cast<QToolButton*>(watched)) {
             const int toolId = int(ToolBar->actions().indexOf(button->defaultAction())) + 1;

@@ -235,7 +235,8 @@ TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
     const QSize form(444, 585);  // template 101: 296 x 360 dialog units
     const auto expectWholeForm = [&](const char* where) {
         SCOPED_TRACE(where);
-        QApplication::processEvents();
+        // The window fits itself once the layout has settled.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == frame.sizeHint(); }, 2000));
         EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
         EXPECT_EQ(frame.size(), frame.minimumSize());
         CQelView& view = window.View();
@@ -259,6 +260,20 @@ TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
     EXPECT_EQ(expectWholeForm("right"), left);
     frame.addToolBar(Qt::TopToolBarArea, frame.ToolBar);
     EXPECT_EQ(expectWholeForm("top again"), top);
+
+    // Dragged away by its handle, the toolbar floats and the window gives up its row.
+    QToolBar* toolbar = frame.ToolBar;
+    const QPoint handle(4, toolbar->height() / 2);
+    QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 30; ++step)
+        QTest::mouseMove(toolbar, handle + QPoint(step * 20, step * 40));
+    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, handle + QPoint(600, 1200));
+    ASSERT_TRUE(toolbar->isFloating());
+    const QSize floating = expectWholeForm("floating");
+    EXPECT_EQ(floating.width(), top.width());
+    EXPECT_LT(floating.height(), top.height());
+    frame.addToolBar(Qt::TopToolBarArea, toolbar);
+    expectWholeForm("docked again");
 }
 
 }  // namespace
