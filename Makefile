@@ -6,7 +6,7 @@ FUZZ_DIR   ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: test bench fuzz deps build clean
+.PHONY: test bench fuzz deps build run clean
 
 deps:
 	bash scripts/install-deps
@@ -14,6 +14,15 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Builds and starts the editor; without a display, on a virtual one (xvfb-run).
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD_DIR)/editor/k4m-editor; \
+	else \
+		echo "run: no display; starting the editor under xvfb-run"; \
+		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/editor/k4m-editor; \
+	fi
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK4M_BUILD_TESTS=ON

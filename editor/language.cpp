@@ -3,14 +3,13 @@
 #include "control_ids.h"
 #include "debug_output.h"
 #include "dialog_builder.h"
+#include "main_frame.h"
 #include "string_table.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QMainWindow>
 #include <QResource>
-#include <QVariant>
 #include <QWidget>
 
 #include <filesystem>
@@ -40,15 +39,39 @@ bool HasFileNameExtension(const QString& code)
     return code.indexOf(u'.', slash + 1) >= 0;
 }
 
-// The text of id in the bundle that is mapped right now; empty when it lacks the id or its table
-// cannot be read (the bundle is still the only module asked).
-QString BundleString(unsigned id)
-{
-    const std::optional<StringTable> table = StringTable::Load(BundleTablePath);
-    if (!table)
-        return {};
-    return table->Find(id).value_or(QString());
-}
+// A language bundle, mapped for as long as one lookup reads it. A file that is no bundle is
+// refused and stays unmapped.
+class MappedBundle {
+public:
+    explicit MappedBundle(const QString& path)
+        : Path(QFileInfo(path).absoluteFilePath())
+        , Mapped(QResource::registerResource(Path, BundleRoot))
+    {
+    }
+    ~MappedBundle()
+    {
+        if (Mapped)
+            QResource::unregisterResource(Path, BundleRoot);
+    }
+    MappedBundle(const MappedBundle&) = delete;
+    MappedBundle& operator=(const MappedBundle&) = delete;
+
+    bool IsMapped() const { return Mapped; }
+
+    // The text of id; empty when the bundle lacks the id or its table cannot be read (the bundle
+    // is still the only module asked).
+    QString String(unsigned id) const
+    {
+        const std::optional<StringTable> table = StringTable::Load(BundleTablePath);
+        if (!table)
+            return {};
+        return table->Find(id).value_or(QString());
+    }
+
+private:
+    QString Path;
+    bool Mapped;
+};
 
 }  // namespace
 
@@ -70,34 +93,41 @@ QString BuiltInString(unsigned id)
     return BuiltInTable().Find(id).value_or(QString());
 }
 
+QString LanguageBundlePath(const QString& code)
+{
+    QString path = GetExeFolder() + u'/' + code;
+    if (!HasFileNameExtension(code))
+        path += QStringLiteral(".rcc");
+    return path;
+}
+
 QString LoadLanguageString(unsigned id, QString code)
 {
-    QString bundlePath;
-    bool bundleMapped = false;
+    std::optional<MappedBundle> bundle;
     if (!code.isEmpty()) {
-        bundlePath = GetExeFolder() + u'/' + code;
-        if (!HasFileNameExtension(code))
-            bundlePath += QStringLiteral(".rcc");
-        DebugOutput(bundlePath + u'\n');
-        if (QFileInfo::exists(bundlePath)) {
-            bundlePath = QFileInfo(bundlePath).absoluteFilePath();
-            // A file that is no bundle is refused here and the built-in table serves.
-            bundleMapped = QResource::registerResource(bundlePath, BundleRoot);
-        } else {
+        const QString path = LanguageBundlePath(code);
+        DebugOutput(path + u'\n');
+        if (QFileInfo::exists(path))
+            bundle.emplace(path);  // one that cannot be mapped leaves the built-in table to serve
+        else
             DebugOutput(QStringLiteral("Fehler, DLL nicht gefunden!\n"));
-        }
     }
 
     QString text;
     if (id != 0) {
-        text = bundleMapped ? BundleString(id) : BuiltInString(id);
+        text = bundle && bundle->IsMapped() ? bundle->String(id) : BuiltInString(id);
         if (text.isEmpty())
             text = MissingText;
     }
-
-    if (bundleMapped)
-        QResource::unregisterResource(bundlePath, BundleRoot);
     return text;
+}
+
+std::optional<QString> LoadBundleString(unsigned id, const QString& code)
+{
+    const MappedBundle bundle(LanguageBundlePath(code));
+    if (!bundle.IsMapped())
+        return std::nullopt;
+    return bundle.String(id);
 }
 
 void SetItemTextFromLanguage(QWidget* window, unsigned id, const QString& code)
@@ -117,15 +147,8 @@ void SetItemTextFromLanguage(QWidget* window, unsigned id, const QString& code)
 
 QString FrameLanguageCode(const QWidget* widget)
 {
-    for (const QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;
-         ancestor = ancestor->parentWidget()) {
-        if (qobject_cast<const QMainWindow*>(ancestor)) {
-            if (ancestor->inherits("CMainFrame"))
-                return ancestor->property("LanguageCode").toString();
-            break;
-        }
-    }
-    return LANGUAGE_GERMAN;
+    const CMainFrame* frame = MainFrameOf(widget);
+    return frame ? frame->LanguageCode : LANGUAGE_GERMAN;
 }
 
 void ApplyLanguageTexts(QWidget* window, std::span<const unsigned> controls, unsigned captionId)

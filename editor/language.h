@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <span>
 
 class QWidget;
@@ -14,8 +15,16 @@ inline const QString LANGUAGE_ENGLISH = QStringLiteral("en-EN");
 // Folder of the running executable, without a trailing slash; empty when it cannot be had.
 QString GetExeFolder();
 
+// The bundle file of language `code`: the executable's folder, "/", the code, and ".rcc" when the
+// code has no file-name extension of its own.
+QString LanguageBundlePath(const QString& code);
+
 // Text of string `id` in language `code`.
 QString LoadLanguageString(unsigned id, QString code);
+
+// String `id` straight from the bundle of `code`, with no built-in text, no existence test and no
+// debugger output: nullopt when the bundle cannot be mapped, an empty text when it lacks the id.
+std::optional<QString> LoadBundleString(unsigned id, const QString& code);
 
 // Sets the text of the child control `id` of `window` to string `id` in `code`.
 void SetItemTextFromLanguage(QWidget* window, unsigned id, const QString& code);

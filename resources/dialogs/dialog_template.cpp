@@ -6,6 +6,8 @@ namespace {
 
 // No count to keep in step: each template adds one line.
 const DialogTemplate* const AllTemplates[] = {
+    &AboutTemplate,
+    &MainFormTemplate,
     &LayerDefaultTemplate,
     &LayerFn1Template,
     &LayerFn2Template,

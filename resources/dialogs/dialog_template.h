@@ -25,6 +25,8 @@ inline constexpr int IDD_DEVICE_INFO = 326;
 
 // The id of a control that no code addresses (a label, a picture).
 inline constexpr int IDC_STATIC = -1;
+// The OK button of a dialog that closes through the standard OK operation.
+inline constexpr int IDOK = 1;
 
 enum class ControlKind : std::uint8_t {
     PushButton,

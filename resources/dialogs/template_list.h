@@ -4,6 +4,8 @@
 
 #include "dialog_template.h"
 
+extern const DialogTemplate AboutTemplate;         // IDD_ABOUT
+extern const DialogTemplate MainFormTemplate;      // IDD_MAIN_FORM
 extern const DialogTemplate LayerDefaultTemplate;  // IDD_LAYER_DEFAULT
 extern const DialogTemplate LayerFn1Template;      // IDD_LAYER_FN1
 extern const DialogTemplate LayerFn2Template;      // IDD_LAYER_FN2

@@ -2,10 +2,12 @@
 //   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
 // Without K4M_SHOT_DIR the pictures go to ./shots.
 
+#include "about_dlg.h"
 #include "dialog_cell_time.h"
-#include "dialog_key_select.h"
 #include "dialog_device_info.h"
+#include "dialog_key_select.h"
 #include "dialog_key_select_macro.h"
+#include "editor_window.h"
 #include "fake_hid_platform.h"
 #include "form_view_custom.h"
 #include "form_view_layer_default.h"
@@ -17,6 +19,7 @@
 #include "main_frame_stand_in.h"
 #include "modal_helper.h"
 #include "page_in_frame.h"
+#include "resource_ids.h"
 #include "resource_images.h"
 
 #include <QComboBox>
@@ -217,6 +220,27 @@ TEST(Screenshots, DISABLED_Pictures)
     const QIcon icon = LoadIconResource(128);
     for (int size : {16, 32, 48, 256})
         EXPECT_TRUE(icon.pixmap(size).save(ShotPath(QStringLiteral("icon-%1.png").arg(size))));
+}
+
+// The whole window on each of its six tabs, in German and in English.
+TEST(Screenshots, DISABLED_MainWindow)
+{
+    EditorWindow window;
+    for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
+        ChooseMenuItem(window.Frame, language);
+        const QString code = window.Frame.LanguageCode;
+        for (int tab = 0; tab < window.Tabs().PageCount; ++tab) {
+            ClickTab(window.Tabs(), tab);
+            Save(&window.Frame, QStringLiteral("main-window-%1-tab%2.png").arg(code).arg(tab));
+        }
+    }
+}
+
+TEST(Screenshots, DISABLED_AboutDialog)
+{
+    CAboutDlg dialog;
+    dialog.show();
+    Save(&dialog, QStringLiteral("about-dialog.png"));
 }
 
 }  // namespace

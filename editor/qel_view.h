@@ -1,0 +1,77 @@
+#pragma once
+// The main view: the form in the main frame's client area. It owns the device object and the tab
+// control with the six configuration pages, and handles every command of the menu and the toolbar
+// but About and exit: New and the language commands here, the Keytable file commands in
+// qel_view_file_commands.cpp, the keyboard commands in qel_view_device_commands.cpp.
+
+#include "usb_device.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class CFormViewCustom;
+class CFormViewDefault;
+class CFormViewFn1;
+class CFormViewFn2;
+class CFormViewMacro;
+class CFormViewMouse;
+class CTabViews;
+class QAction;
+
+class CQelView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CQelView(QWidget* parent = nullptr);                      // the system's HID interfaces
+    explicit CQelView(HidPlatform& platform, QWidget* parent = nullptr);  // another platform (tests)
+    ~CQelView() override;
+
+    // One enable flag per command, in this order: 32772, 32774, 32773, 32775, 32776, 32777, 32778.
+    std::array<bool, 7> CommandEnabled = {true, true, true, true, true, true, true};
+    CTabViews* Tabs = nullptr;  // control 1000 of the form
+    int SelectedTab = -1;       // the tab selection kept across SetLanguage
+    // Copies of the page pointers of Tabs, set by the first update; not owned.
+    CFormViewDefault* DefaultPage = nullptr;
+    CFormViewFn1* Fn1Page = nullptr;
+    CFormViewFn2* Fn2Page = nullptr;
+    CFormViewMouse* MousePage = nullptr;
+    CFormViewCustom* CustomPage = nullptr;
+    CFormViewMacro* MacroPage = nullptr;
+    CUsbDevice Device;
+    QString LanguageCode;  // empty until the first update
+
+    // The first update, once: tabs and pages, the pages wired to Device, the language German.
+    void OnInitialUpdate();
+    // Relabels the tabs, the main frame and the pages that carry texts; the shown page stays.
+    void SetLanguage(QString code);
+
+    // Runs the handler of command id; false when the view has none.
+    bool OnCmdMsg(unsigned id);
+    // Runs the update handler of command id on the command's action; false when it has none.
+    bool OnUpdateCmdUI(unsigned id, QAction* cmdUI);
+
+    void OnNewProject();
+    void OnOpenKeytable();
+    void OnSaveKeytableAs();
+    void OnUploadSettings();
+    void OnDownloadSettings();
+    void OnClearDevice();
+    void OnDeviceInfo();
+    void OnLanguageGerman();
+    void OnLanguageEnglish();
+
+    void OnUpdateNewProject(QAction* cmdUI);
+    void OnUpdateOpenKeytable(QAction* cmdUI);
+    void OnUpdateSaveKeytableAs(QAction* cmdUI);
+    void OnUpdateUploadSettings(QAction* cmdUI);
+    void OnUpdateDownloadSettings(QAction* cmdUI);
+    void OnUpdateClearDevice(QAction* cmdUI);
+    void OnUpdateDeviceInfo(QAction* cmdUI);
+
+private:
+    void OnCreate();
+    void DoDataExchange();
+    void EnableByFlag(QAction* cmdUI, std::size_t flag) const;
+};

@@ -1,0 +1,191 @@
+// The built editor under a window manager on an X server: its window is found by its title, is
+// fixed in size, can be photographed and closes through the window manager's close request; a
+// file that cannot be opened gives a message box and no window, and a non-zero exit status.
+// Runs inside xvfb-run, which provides DISPLAY.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("^Varnolt - K4M Editor$");
+constexpr int StartTimeoutMs = 60000;  // the test build runs with sanitizers
+
+// Runs an X tool to its end; its standard output, and its exit code in *status.
+QString Tool(const QString& program, const QStringList& arguments, int* status = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The windows whose title is the editor's.
+QStringList EditorWindows()
+{
+    return Tool("xdotool", {"search", "--name", Title}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString Property(const QString& window, const QString& name)
+{
+    return Tool("xprop", {"-id", window, name});
+}
+
+bool IsDialog(const QString& window)
+{
+    // A message box is a dialog first; the main window is a normal window only.
+    return Property(window, "_NET_WM_WINDOW_TYPE").contains("= _NET_WM_WINDOW_TYPE_DIALOG");
+}
+
+bool IsViewable(const QString& window)
+{
+    return Tool("xwininfo", {"-id", window}).contains("IsViewable");
+}
+
+void Screenshot(const QString& window, const QString& name)
+{
+    QDir().mkpath(K4M_SHOT_DIR);
+    const QString path = QStringLiteral(K4M_SHOT_DIR "/") + name;
+    int status = -1;
+    Tool("import", {"-window", window, "-frame", path}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+}
+
+class EditorUnderWindowManager : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WindowManager = new QProcess;
+        WindowManager->start("openbox", {});
+        ASSERT_TRUE(WindowManager->waitForStarted());
+        // Ready once it answers as the screen's window manager.
+        const QDeadlineTimer deadline(20000);
+        int status = -1;
+        while (!deadline.hasExpired()) {
+            Tool("wmctrl", {"-m"}, &status);
+            if (status == 0)
+                break;
+            QThread::msleep(100);
+        }
+        ASSERT_EQ(status, 0) << "openbox did not start";
+    }
+
+    static void TearDownTestSuite()
+    {
+        WindowManager->terminate();
+        WindowManager->waitForFinished();
+        delete WindowManager;
+    }
+
+    // Starts the editor as a desktop starts it: the real platform, no Qt option.
+    void Start(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("LSAN_OPTIONS", QStringLiteral("suppressions=" K4M_LSAN_SUPPRESSIONS));
+        Editor.setProcessEnvironment(environment);
+        Editor.setProcessChannelMode(QProcess::ForwardedChannels);
+        Editor.start(K4M_EDITOR, arguments);
+        ASSERT_TRUE(Editor.waitForStarted());
+    }
+
+    // The first viewable editor window; empty when none came in time. *normalSeen is set when a
+    // window that is not a dialog was seen meanwhile.
+    QString WaitForWindow(bool* normalSeen = nullptr)
+    {
+        const QDeadlineTimer deadline(StartTimeoutMs);
+        while (!deadline.hasExpired() && Editor.state() == QProcess::Running) {
+            for (const QString& window : EditorWindows()) {
+                if (normalSeen && !IsDialog(window))
+                    *normalSeen = true;
+                if (IsViewable(window))
+                    return window;
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    int WaitForExit()
+    {
+        EXPECT_TRUE(Editor.waitForFinished(30000));
+        EXPECT_EQ(Editor.exitStatus(), QProcess::NormalExit);
+        return Editor.exitCode();
+    }
+
+    ~EditorUnderWindowManager() override
+    {
+        if (Editor.state() != QProcess::NotRunning) {
+            Editor.kill();
+            Editor.waitForFinished();
+        }
+    }
+
+    static QProcess* WindowManager;
+    QProcess Editor;
+};
+
+QProcess* EditorUnderWindowManager::WindowManager = nullptr;
+
+TEST_F(EditorUnderWindowManager, ShowsOneFixedWindowThatClosesThroughTheWindowManager)
+{
+    Start({});
+    const QString window = WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no editor window";
+    EXPECT_EQ(EditorWindows(), QStringList{window});
+    EXPECT_FALSE(IsDialog(window));
+
+    // Fixed in size: the window manager offers neither resizing nor maximising.
+    const QString hints = Property(window, "WM_NORMAL_HINTS");
+    const qsizetype minimum = hints.indexOf("minimum size: ");
+    const qsizetype maximum = hints.indexOf("maximum size: ");
+    ASSERT_GE(minimum, 0);
+    ASSERT_GE(maximum, 0);
+    EXPECT_EQ(hints.mid(minimum + 14).section(u'\n', 0, 0), hints.mid(maximum + 14).section(u'\n', 0, 0));
+    const QString actions = Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MINIMIZE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
+
+    Screenshot(window, "editor-window.png");
+    int status = -1;
+    Tool("wmctrl", {"-i", "-c", window}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(EditorUnderWindowManager, AMissingFileGivesAMessageAndNoWindow)
+{
+    Start({QStringLiteral("/nonexistent-folder/missing.qel")});
+    bool normalSeen = false;
+    const QString message = WaitForWindow(&normalSeen);
+    ASSERT_FALSE(message.isEmpty()) << "no message box";
+    EXPECT_TRUE(IsDialog(message));
+    Screenshot(message, "missing-file-message.png");
+
+    // Answered (closed through the window manager), the program ends without a window.
+    Tool("wmctrl", {"-i", "-c", message});
+    EXPECT_NE(WaitForExit(), 0);
+    EXPECT_FALSE(normalSeen);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
