@@ -1,6 +1,7 @@
 #include "dialog_builder.h"
 #include "qt_text.h"
 #include "combo_items_resource.h"
+#include "resource_images.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void ApplyKindAndStyles(QWidget* widget, const DialogControl& control)
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setTextFormat(Qt::PlainText);
         if (control.Kind == ControlKind::Picture) {
-            label->setPixmap(QPixmap(TextOf(control.Text)));
+            label->setPixmap(QPixmap::fromImage(LoadPictureResource(TextOf(control.Text))));
         } else {
             const bool oneLine = styles & STYLE_VCENTER;
             label->setAlignment(HorizontalAlignment(styles) | (oneLine ? Qt::AlignVCenter : Qt::AlignTop));

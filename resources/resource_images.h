@@ -1,8 +1,12 @@
 #pragma once
-// The editor's pictures by resource id, drawn from the SVG sources compiled into the program.
+// The editor's pictures by resource id, drawn by the build from their SVG sources.
 
 #include <QIcon>
 #include <QImage>
+
+// The picture that the build stored at resource path (":/k4m/pictures/<name>.argb"); null when
+// there is none.
+QImage LoadPictureResource(const QString& path);
 
 // Bitmap id: 328 the toolbar's image strip (168 x 24, seven images of 24 x 24), 330 the About
 // picture (160 x 102); 32 bits per pixel with alpha. A null image for any other id.

@@ -9,7 +9,7 @@ namespace {
 const DialogControl AboutControls[] = {
     {ControlKind::StaticText, IDC_STATIC, u"Nutzung auf eigene Gefahr.",   7, 75, 114,  8, STYLE_ALIGN_CENTER | STYLE_GROUP},
     {ControlKind::PushButton, IDOK,       u"OK",                          45, 89,  50, 14, STYLE_DEFAULT_BUTTON | STYLE_TABSTOP | STYLE_GROUP},
-    {ControlKind::Picture,    IDC_STATIC, u":/k4m/images/about.svg",       7,  7, 107, 63},
+    {ControlKind::Picture,    IDC_STATIC, u":/k4m/pictures/about.argb",    7,  7, 107, 63},
 };
 
 }  // namespace

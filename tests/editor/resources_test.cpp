@@ -1,6 +1,7 @@
 #include "combo_items_resource.h"
 #include "language.h"
 #include "menu_resource.h"
+#include "picture_file.h"
 #include "qstring_printer.h"
 #include "resource_ids.h"
 #include "resource_images.h"
@@ -142,6 +143,28 @@ TEST(Pictures, AboutPictureAndProgramIcon)
     const QIcon icon = LoadIconResource(IDR_MAINFRAME);
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
     EXPECT_TRUE(LoadIconResource(130).isNull());
+}
+
+// The stored form keeps every pixel, and a stored picture that is cut short or whose size does
+// not match its pixels is no picture, rather than one read past its end.
+TEST(Pictures, StoredFormKeepsThePixelsAndRefusesBrokenData)
+{
+    QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixel(x, y, qRgba(40 * x, 90 * y, 7, 80 + 50 * x));
+    const QByteArray bytes = PictureFileBytes(image);
+    ASSERT_EQ(bytes.size(), 8 + 3 * 2 * 4);
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    EXPECT_EQ(PictureFromBytes(data, bytes.size()), image);
+
+    EXPECT_TRUE(PictureFromBytes(data, bytes.size() - 1).isNull());
+    EXPECT_TRUE(PictureFromBytes(data, 7).isNull());
+    EXPECT_TRUE(PictureFromBytes(nullptr, 0).isNull());
+    QByteArray wide = bytes;
+    wide[0] = 4;  // a width the pixels do not fill
+    EXPECT_TRUE(PictureFromBytes(reinterpret_cast<const uchar*>(wide.constData()), wide.size()).isNull());
+    EXPECT_TRUE(LoadPictureResource(QStringLiteral(":/k4m/pictures/none.argb")).isNull());
 }
 
 }  // namespace
