@@ -2,6 +2,7 @@
 // answers them, the configuration gathered from and applied to the pages and the device object,
 // and the error message for a file that cannot be written or is refused.
 
+#include "debug_capture.h"
 #include "editor_window.h"
 #include "file_bytes.h"
 #include "file_dialog_answer.h"
@@ -117,8 +118,14 @@ TEST_F(KeytableCommands, SaveThenOpenGivesBackEveryFieldThroughThePages)
         view.Device.LoadMacrosFromImage();
         view.Device.Image.assign(IMAGE_BYTES, 0xEE);
 
+        DebugCapture debug;
         RunFileCommand(window, ID_FILE_SAVE_AS, Way::Toolbar, path);
         EXPECT_EQ(ReadAll(path), Utf16LeFile(SampleLines()));
+        // Each edit's text as it stands goes to the debugger output.
+        QStringList typed;
+        for (const QString& text : sample.CustomByteTexts)
+            typed << text.toLower();
+        EXPECT_EQ(debug.Texts(), typed);
         EXPECT_EQ(view.Device.Image, sample.Image);
     }
 
