@@ -32,13 +32,12 @@ QString HexByte(std::uint8_t value)
     return QStringLiteral("%1").arg(value, 2, 16, QChar(u'0')).toUpper();
 }
 
-// A lock key that names no item leaves the list without a selection.
+}  // namespace
+
 void SelectLockKey(QComboBox* list, int lockKey)
 {
-    list->setCurrentIndex(lockKey < list->count() ? lockKey : -1);
+    list->setCurrentIndex(lockKey >= 0 && lockKey < list->count() ? lockKey : -1);
 }
-
-}  // namespace
 
 CFormViewCustom::CFormViewCustom(QWidget* parent)
     : QWidget(parent)

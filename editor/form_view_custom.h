@@ -22,6 +22,10 @@ enum LockKey : std::uint8_t {
     LOCK_KEY_KANA = 5,
 };
 
+// Selects lockKey in a lock-key list; a value that names no item (6 to 15) leaves the list
+// without a selection.
+void SelectLockKey(QComboBox* list, int lockKey);
+
 class CFormViewCustom : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // The Keytable file dialogs, answered as a user would: type a name and press Enter.
 
+#include "file_dialog_answer.h"
 #include "keytable_dialog.h"
 #include "modal_helper.h"
 #include "qstring_printer.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,23 +34,7 @@ protected:
     {
         ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
             check(dialog);
-            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(edit, nullptr);
-            if (name.isEmpty()) {
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-                return;
-            }
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, name);
-            // A question after Enter would run inside the key press: answer it from a timer.
-            QTimer::singleShot(300, &dialog, [] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    ADD_FAILURE() << "the dialog asked: " << box->text().toStdString();
-                    box->reject();
-                }
-            });
-            QTest::keyClick(edit, Qt::Key_Return);
+            AnswerFileDialog(dialog, name);
         });
         const QString path = get();
         EXPECT_TRUE(answer.Answered());

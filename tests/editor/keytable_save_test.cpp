@@ -4,9 +4,11 @@
 // alone prove nothing: the failures come from small tmpfs mounts made here.
 
 #include "debug_capture.h"
+#include "file_bytes.h"
 #include "keytable_cases.h"
 #include "keytable_file.h"
 #include "qstring_printer.h"
+#include "tmpfs_mount.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,23 +23,6 @@
 namespace {
 
 constexpr uid_t NobodyId = 65534;
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot be read>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
 
 // A record unlike the sample in every field, so a file of either is told apart.
 KeytableRecord OtherRecord()
@@ -59,27 +40,11 @@ class KeytableOnDisk : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
 
-    void TearDown() override
-    {
-        if (Mounted)
-            umount2(Mount.toLocal8Bit().constData(), MNT_DETACH);
-    }
-
-    // A tmpfs of sizeKiB at Mount; the test fails when it cannot be mounted.
-    void MountTmpfs(int sizeKiB)
-    {
-        ASSERT_TRUE(QDir().mkpath(Mount));
-        const QByteArray options = "size=" + QByteArray::number(sizeKiB) + "k,mode=0755";
-        ASSERT_EQ(mount("k4m-test", Mount.toLocal8Bit().constData(), "tmpfs", 0, options.constData()), 0)
-            << "cannot mount a tmpfs: " << std::strerror(errno);
-        Mounted = true;
-    }
-
     QString Path(const QString& name) const { return Folder.filePath(name); }
 
     QTemporaryDir Folder;
-    QString Mount = Folder.filePath(QStringLiteral("mnt"));
-    bool Mounted = false;
+    TmpfsMount Tmpfs{Folder.filePath(QStringLiteral("mnt"))};
+    const QString& Mount = Tmpfs.Folder;
 };
 
 TEST_F(KeytableOnDisk, SavesANewFile)
@@ -110,12 +75,11 @@ TEST_F(KeytableOnDisk, AnEmptyPathIsNotWritten)
 
 TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
 {
-    MountTmpfs(256);
+    ASSERT_TRUE(Tmpfs.Mount(256));
     const QString path = Mount + QStringLiteral("/old.qel");
     const QByteArray old = WriteKeytable(SampleRecord());
     ASSERT_TRUE(WriteAll(path, old));
-    ASSERT_EQ(mount(nullptr, Mount.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
-        << std::strerror(errno);
+    ASSERT_TRUE(Tmpfs.RemountReadOnly());
 
     // The custom-byte texts reach the debugger output whether or not the file can be written.
     DebugCapture debug;
@@ -127,20 +91,12 @@ TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
 
 TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 {
-    MountTmpfs(64);
+    ASSERT_TRUE(Tmpfs.Mount(64));
     const QString path = Mount + QStringLiteral("/old.qel");
     const QByteArray old = WriteKeytable(SampleRecord());
     ASSERT_TRUE(WriteAll(path, old));
-
     // Fill what is left, so the new file cannot get its 32518 bytes.
-    const QByteArray filler = (Mount + QStringLiteral("/filler")).toLocal8Bit();
-    const int fd = open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> chunk(4096, 'x');
-    while (write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    close(fd);
+    ASSERT_TRUE(Tmpfs.FillUp());
 
     EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
     EXPECT_EQ(ReadAll(path), old);

@@ -9,6 +9,7 @@
 #include "dialog_key_select_macro.h"
 #include "editor_window.h"
 #include "fake_hid_platform.h"
+#include "file_dialog_answer.h"
 #include "form_view_custom.h"
 #include "form_view_layer_default.h"
 #include "form_view_layer_fn1.h"
@@ -24,6 +25,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -233,6 +237,40 @@ TEST(Screenshots, DISABLED_MainWindow)
             ClickTab(window.Tabs(), tab);
             Save(&window.Frame, QStringLiteral("main-window-%1-tab%2.png").arg(code).arg(tab));
         }
+    }
+}
+
+// The two Keytable file dialogs over the whole window, and the message for a file that is not
+// taken, in German and in English.
+TEST(Screenshots, DISABLED_KeytableDialogs)
+{
+    QTemporaryDir folder;
+    const QString refused = folder.filePath(QStringLiteral("empty.qel"));
+    QFile(refused).open(QIODevice::WriteOnly);
+    EditorWindow window;
+    for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
+        ChooseMenuItem(window.Frame, language);
+        const QString code = window.Frame.LanguageCode;
+        {
+            std::optional<ModalAnswer<QMessageBox>> message;
+            ModalAnswer<QFileDialog> dialog([&](QFileDialog& shown) {
+                Save(&shown, QStringLiteral("keytable-open-%1.png").arg(code));
+                std::printf("%s open title: %s\n", qPrintable(code), qPrintable(shown.windowTitle()));
+                AnswerFileDialog(shown, refused);
+                message.emplace([&](QMessageBox& box) {
+                    Save(&box, QStringLiteral("keytable-error-%1.png").arg(code));
+                    std::printf("%s message title: %s\n", qPrintable(code), qPrintable(box.windowTitle()));
+                    ClickButton(box.button(QMessageBox::Ok));
+                });
+            });
+            QTest::mouseClick(ToolButtonOf(window.Frame, ID_FILE_OPEN), Qt::LeftButton);
+        }
+        ModalAnswer<QFileDialog> dialog([&](QFileDialog& shown) {
+            Save(&shown, QStringLiteral("keytable-save-%1.png").arg(code));
+            std::printf("%s save title: %s\n", qPrintable(code), qPrintable(shown.windowTitle()));
+            AnswerFileDialog(shown, QString());
+        });
+        QTest::mouseClick(ToolButtonOf(window.Frame, ID_FILE_SAVE_AS), Qt::LeftButton);
     }
 }
 

@@ -1,0 +1,115 @@
+#pragma once
+// Everything of a configuration as the user and the device object see it in the whole window, to
+// tell that a command changed nothing, and a configuration unlike the empty one to start from.
+
+#include "dialog_builder.h"
+#include "editor_window.h"
+#include "form_view_custom.h"
+#include "form_view_layer_default.h"
+#include "form_view_layer_fn1.h"
+#include "form_view_layer_fn2.h"
+#include "form_view_macro.h"
+#include "form_view_mouse.h"
+#include "hex_edit.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// What page's controls show: each edit's text, each check box's state, each list's selection and
+// each button's caption, by control id.
+inline QStringList ControlStates(QWidget* page)
+{
+    QStringList states;
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        const QString id = QString::number(ControlIdOf(control)) + u':';
+        if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !qobject_cast<QComboBox*>(control->parent()))
+            states << id + edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(control))
+            states << id + QString::number(list->currentIndex());
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            states << id + button->text() + (button->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
+    }
+    return states;
+}
+
+struct Snapshot {
+    std::array<KeyLayer, LAYER_COUNT> Layers;
+    std::array<MacroRecord, MACRO_COUNT> Macros;
+    ConfigImage Image;
+    LockCodeBytes LockCode;
+    std::vector<KeyCode> KeyCodes;
+    QStringList KeyCaptions;
+    std::vector<bool> KeysEnabled;
+    std::array<std::uint8_t, 32> ShownMacro;
+    QStringList MouseControls;
+    QStringList CustomControls;
+    QStringList MacroControls;
+    int Shown;
+
+    explicit Snapshot(EditorWindow& window)
+    {
+        CQelView& view = window.View();
+        Layers = view.Device.Layers;
+        Macros = view.Device.Macros;
+        Image = view.Device.Image;
+        LockCode = view.Device.LockCode;
+        for (CFormViewLayer* page : {static_cast<CFormViewLayer*>(view.DefaultPage),
+                                     static_cast<CFormViewLayer*>(view.Fn1Page),
+                                     static_cast<CFormViewLayer*>(view.Fn2Page)}) {
+            for (const KeyButton& key : page->Keys) {
+                KeyCodes.push_back(key.Code);
+                KeyCaptions << key.Button->text();
+                KeysEnabled.push_back(key.Button->isEnabled());
+            }
+        }
+        ShownMacro = view.MacroPage->ShownMacro;
+        MouseControls = ControlStates(view.MousePage);
+        CustomControls = ControlStates(view.CustomPage);
+        MacroControls = ControlStates(view.MacroPage);
+        Shown = window.Tabs().CurrentPage;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+// A configuration as after a download and some edits: every layer, macro and image byte changed,
+// the image not yet built from the edits, an FN key linked to the FN1 page, macro 9 shown, the
+// settings pages off their defaults, the FN2 page shown.
+inline void ChangeConfiguration(EditorWindow& window)
+{
+    CQelView& view = window.View();
+    for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+        view.Device.Image[i] = std::uint8_t(i * 7);
+    view.Device.LoadLayersFromImage();
+    view.Device.LoadMacrosFromImage();
+    for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+        view.Device.Image[i] = std::uint8_t(i * 5);
+    view.DefaultPage->LoadLayer();
+    view.Fn1Page->LoadLayer();
+    view.Fn2Page->LoadLayer();
+    view.Fn1Page->LinkKey(view.DefaultPage->Keys[3].Column, view.DefaultPage->Keys[3].Row, 0x00FB, 3);
+    view.MacroPage->MacroNumberList->setCurrentIndex(9);
+    view.MacroPage->ShowSelectedMacro();
+    view.MacroPage->ShownMacro.fill(0x11);
+    view.Device.LockCode = {1, 2, 3, 4, 5, 6, 7, 8};
+
+    MouseSettings mouse;
+    mouse.Function = MOUSE_FN_JOYSTICK;
+    mouse.Options = MOUSE_OPT_INVERT_Y | MOUSE_OPT_AUTO_CENTER;
+    mouse.AxisMin = 17;
+    mouse.AxisMax = 230;
+    mouse.DeadZoneXY = 4;
+    mouse.DeadZoneZ = 6;
+    mouse.BallisticOptions = BALLISTIC_Z;
+    mouse.BallisticTable = {9, 8, 7, 6, 5, 4, 3, 2};
+    view.MousePage->LoadSettings(mouse);
+    for (std::size_t i = 0; i < view.CustomPage->CustomByteEdits.size(); ++i)
+        view.CustomPage->CustomByteEdits[i]->setText(QString::number(i % 10) + u'C');
+    view.CustomPage->Fn1LockKeyList->setCurrentIndex(LOCK_KEY_KANA);
+    view.CustomPage->Fn2LockKeyList->setCurrentIndex(LOCK_KEY_SCROLL);
+    ClickTab(window.Tabs(), 2);
+}
