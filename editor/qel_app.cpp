@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstdlib>
@@ -118,8 +120,20 @@ int CQelApp::ExitInstance(int status)
     return status;
 }
 
+std::unique_ptr<QTranslator> CQelApp::InstallPlatformTexts(const QLocale& locale)
+{
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(texts.get()))
+        return nullptr;
+    return texts;
+}
+
 int CQelApp::Run()
 {
+    // The platform's own texts follow the system's language, whatever the editor's language is.
+    PlatformTexts = InstallPlatformTexts(QLocale());
     const int status = InitInstance(QCoreApplication::arguments()) ? QApplication::exec() : EXIT_FAILURE;
     return ExitInstance(status);
 }

@@ -7,6 +7,7 @@
 // closed again unread: the editor starts with the empty configuration in every case.
 
 #include <QStringList>
+#include <QTranslator>
 
 #include <memory>
 
@@ -33,11 +34,16 @@ public:
     // The About dialog, modally.
     static void OnAppAbout();
 
+    // Qt's own texts (standard buttons, file dialogs) in the language of locale, from the
+    // system's Qt translations, installed in the application; null when there are none for it.
+    static std::unique_ptr<QTranslator> InstallPlatformTexts(const QLocale& locale);
+
     CMainFrame* MainFrame() const { return Frame.get(); }
 
 private:
     bool OpenDocumentFile(const QString& path);
 
+    std::unique_ptr<QTranslator> PlatformTexts;
     std::unique_ptr<CQelDoc> Document;
     std::unique_ptr<CMainFrame> Frame;
 };

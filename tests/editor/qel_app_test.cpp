@@ -175,3 +175,21 @@ TEST(Application, AboutDialogShowsThePictureAndOneLineOfNotice)
 }
 
 }  // namespace
+
+// The standard buttons of the editor's message boxes speak the system's language, not the
+// editor's: on a German system the question of New offers "Abbrechen".
+TEST(Application, PlatformTextsFollowTheSystemLanguage)
+{
+    const auto cancelText = [] {
+        QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+        return box.button(QMessageBox::Cancel)->text().remove(u'&');
+    };
+    EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+    {
+        const auto german = CQelApp::InstallPlatformTexts(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_NE(german, nullptr) << "the system's Qt translations are missing";
+        EXPECT_EQ(cancelText(), QStringLiteral("Abbrechen"));
+    }
+    EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+    EXPECT_EQ(CQelApp::InstallPlatformTexts(QLocale(QLocale::Zulu, QLocale::SouthAfrica)), nullptr);
+}
