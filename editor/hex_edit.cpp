@@ -39,7 +39,8 @@ bool IsCSpace(QChar c)
 }
 
 // The characters that a key event types, as a PC keyboard types them (Ctrl with a letter types
-// the control character 1 to 26, Backspace 8, Tab 9, Enter 13); empty for a key that types none.
+// the control character 1 to 26, Ctrl+Backspace 127, Backspace 8, Tab 9, Enter 13); empty for a
+// key that types none.
 QString TypedCharacters(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -50,6 +51,9 @@ QString TypedCharacters(const QKeyEvent& event)
     if (modifiers & Qt::ControlModifier) {
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             return QString(QChar(char16_t(key - Qt::Key_A + 1)));
+        // Ctrl+Backspace types DEL, not the toolkit's deletion of a word.
+        if (key == Qt::Key_Backspace)
+            return QString(QChar(CharDelete));
         return {};
     }
     switch (key) {
