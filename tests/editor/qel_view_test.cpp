@@ -2,6 +2,7 @@
 // the pages wired to the device object.
 
 #include "dialog_builder.h"
+#include "configuration_snapshot.h"
 #include "editor_window.h"
 #include "form_view_custom.h"
 #include "form_view_layer_default.h"
@@ -191,59 +192,6 @@ TEST(MainView, TabCaptionsFollowTheBundleStringByString)
     window.View().SetLanguage("xx-XX");  // 101 empty, 102 with a tab, 103 and 105 missing
     EXPECT_EQ(TabCaptions(window.Tabs()), QStringList({"???", "xx FN2\ttab", "???", "xx Maus", "???", "???"}));
 }
-
-// Everything New empties, as the user and the device see it.
-struct Snapshot {
-    std::array<KeyLayer, LAYER_COUNT> Layers;
-    std::array<MacroRecord, MACRO_COUNT> Macros;
-    ConfigImage Image;
-    LockCodeBytes LockCode;
-    std::vector<KeyCode> KeyCodes;
-    QStringList KeyCaptions;
-    std::vector<bool> KeysEnabled;
-    std::array<std::uint8_t, 32> ShownMacro;
-    int Shown;
-
-    explicit Snapshot(EditorWindow& window)
-    {
-        CQelView& view = window.View();
-        Layers = view.Device.Layers;
-        Macros = view.Device.Macros;
-        Image = view.Device.Image;
-        LockCode = view.Device.LockCode;
-        for (CFormViewLayer* page : {static_cast<CFormViewLayer*>(view.DefaultPage),
-                                     static_cast<CFormViewLayer*>(view.Fn1Page),
-                                     static_cast<CFormViewLayer*>(view.Fn2Page)}) {
-            for (const KeyButton& key : page->Keys) {
-                KeyCodes.push_back(key.Code);
-                KeyCaptions << key.Button->text();
-                KeysEnabled.push_back(key.Button->isEnabled());
-            }
-        }
-        ShownMacro = view.MacroPage->ShownMacro;
-        Shown = window.Tabs().CurrentPage;
-    }
-    bool operator==(const Snapshot&) const = default;
-};
-
-// A configuration as after a download and some edits: every layer, macro and image byte changed,
-// an FN key linked to the FN1 page, the FN2 page shown.
-void ChangeConfiguration(EditorWindow& window)
-{
-    CQelView& view = window.View();
-    for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
-        view.Device.Image[i] = std::uint8_t(i * 7);
-    view.Device.LoadLayersFromImage();
-    view.Device.LoadMacrosFromImage();
-    view.DefaultPage->LoadLayer();
-    view.Fn1Page->LoadLayer();
-    view.Fn2Page->LoadLayer();
-    view.Fn1Page->LinkKey(view.DefaultPage->Keys[3].Column, view.DefaultPage->Keys[3].Row, 0x00FB, 3);
-    view.MacroPage->ShownMacro.fill(0x11);
-    view.Device.LockCode = {1, 2, 3, 4, 5, 6, 7, 8};
-    ClickTab(window.Tabs(), 2);
-}
-
 
 TEST(MainView, NewAnsweredWithOkEmptiesEveryPageAndTheDeviceObject)
 {
