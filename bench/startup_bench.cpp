@@ -7,6 +7,7 @@
 //   k4m_startup_bench <editor> <minimal program> [pairs]
 
 #include "dialog_template.h"
+#include "median.h"
 #include "toolbar_resource.h"
 #include "resource_ids.h"
 
@@ -148,13 +149,6 @@ bool RunOnce(Display* display, const std::vector<std::string>& command, Run& run
     run.TotalMs = MsSince(start);
     run.PeakKb = usage.ru_maxrss;
     return shown && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -27,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <typeinfo>
+#include <vector>
 
 template <class T>
 class ModalAnswer {
@@ -149,3 +152,102 @@ inline void ClickButton(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
 }
+
+// What one message box showed the user.
+struct ShownMessageBox {
+    QString Text;
+    QString Caption;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    const QWidget* Owner = nullptr;
+    bool operator==(const ShownMessageBox&) const = default;
+};
+
+inline void PrintTo(const ShownMessageBox& box, std::ostream* out)
+{
+    *out << "{\"" << box.Text.toStdString() << "\", \"" << box.Caption.toStdString() << "\", icon "
+         << int(box.Icon) << ", buttons 0x" << std::hex << box.Buttons.toInt() << std::dec << ", owner "
+         << static_cast<const void*>(box.Owner) << '}';
+}
+
+// Answers every modal widget that comes while it lives, one after the other, as the user does,
+// for code that shows several in a row: a message box with the next of `answers` (a click on
+// that button; QMessageBox::Escape presses Escape; OK once the answers have run out), any other
+// dialog with `onDialog` (rejected, and a failure, when there is none). Keeps what each message
+// box showed, in order. A modal left open a time limit after its answer is closed, and fails.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::vector<QMessageBox::StandardButton> answers = {},
+                          std::function<void(QDialog&)> onDialog = {}, int timeoutMs = 5000)
+        : Answers(std::move(answers))
+        , OnDialog(std::move(onDialog))
+        , TimeoutMs(timeoutMs)
+    {
+        Poll.setInterval(2);
+        QObject::connect(&Poll, &QTimer::timeout, [this] { Tick(); });
+        Poll.start();
+    }
+    ModalAnswers(const ModalAnswers&) = delete;
+    ModalAnswers& operator=(const ModalAnswers&) = delete;
+
+    std::vector<ShownMessageBox> Boxes;  // in the order they came
+    int Dialogs = 0;                     // other dialogs answered
+    std::function<void(QWidget&)> OnShown;  // runs on each modal before its answer
+
+private:
+    void Tick()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal == Current) {
+            if (Clock.elapsed() > TimeoutMs) {
+                ADD_FAILURE() << "a " << modal->metaObject()->className() << " is still open after its answer";
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            return;
+        }
+        Current = modal;
+        Clock.restart();
+        modal->activateWindow();
+        if (!QTest::qWaitForWindowActive(modal, TimeoutMs))
+            ADD_FAILURE() << "the modal widget did not become active";
+        if (OnShown)
+            OnShown(*modal);
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            Boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons(), box->parentWidget()});
+            const QMessageBox::StandardButton answer = Next < Answers.size() ? Answers[Next] : QMessageBox::Ok;
+            ++Next;
+            if (answer == QMessageBox::Escape) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (QAbstractButton* button = box->button(answer)) {
+                ClickButton(button);
+            } else {
+                ADD_FAILURE() << "the message box has no button " << int(answer);
+                box->reject();
+            }
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            ++Dialogs;
+            if (OnDialog) {
+                OnDialog(*dialog);
+            } else {
+                ADD_FAILURE() << "unexpected modal " << modal->metaObject()->className();
+                dialog->reject();
+            }
+        } else {
+            ADD_FAILURE() << "unexpected modal " << modal->metaObject()->className();
+            modal->close();
+        }
+    }
+
+    std::vector<QMessageBox::StandardButton> Answers;
+    std::size_t Next = 0;
+    std::function<void(QDialog&)> OnDialog;
+    int TimeoutMs;
+    QTimer Poll;
+    QElapsedTimer Clock;
+    QPointer<QWidget> Current;
+};

@@ -2,6 +2,7 @@
 // the pages wired to the device object.
 
 #include "dialog_builder.h"
+#include "configuration_snapshot.h"
 #include "editor_window.h"
 #include "form_view_custom.h"
 #include "form_view_layer_default.h"

@@ -282,3 +282,39 @@ TEST(Screenshots, DISABLED_AboutDialog)
 }
 
 }  // namespace
+
+// Every message box of the keyboard commands and the device-information dialog opened from its
+// toolbar button, in German and in English, as the commands show them.
+TEST(Screenshots, DISABLED_KeyboardCommandMessages)
+{
+    struct Path {
+        const char* Name;
+        unsigned Command;
+        std::function<void(EditorWindow&)> Setup;
+    };
+    const Path paths[] = {
+        {"upload", ID_DEVICE_UPLOAD, {}},
+        {"upload-failed", ID_DEVICE_UPLOAD, [](EditorWindow& w) { w.Model.NoReplyFrom = 11; }},
+        {"upload-refused", ID_DEVICE_UPLOAD, [](EditorWindow& w) { w.Model.RefuseErase = ERASE_ERROR_ERASE_COUNT; }},
+        {"download-no-keyboard", ID_DEVICE_DOWNLOAD, [](EditorWindow& w) { w.Platform.Interfaces.clear(); }},
+        {"erase", ID_DEVICE_ERASE, {}},
+        {"erase-locked", ID_DEVICE_ERASE, [](EditorWindow& w) { w.Model.RefuseErase = ERASE_ERROR_LOCKED; }},
+        {"erase-failed", ID_DEVICE_ERASE, [](EditorWindow& w) { w.Model.NoReplyFrom = 0; }},
+        {"device-info", ID_DEVICE_INFO, {}},
+    };
+    for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
+        for (const Path& path : paths) {
+            EditorWindow window;
+            ChooseMenuItem(window.Frame, language);
+            if (path.Setup)
+                path.Setup(window);
+            int shot = 0;
+            ModalAnswers modals({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+                                [](QDialog& dialog) { dialog.accept(); });
+            modals.OnShown = [&](QWidget& modal) {
+                Save(&modal, QStringLiteral("command-%1-%2-%3.png").arg(path.Name).arg(window.Frame.LanguageCode).arg(++shot));
+            };
+            QTest::mouseClick(ToolButtonOf(window.Frame, path.Command), Qt::LeftButton);
+        }
+    }
+}

@@ -72,6 +72,7 @@ struct FuseKeyboard::Impl {
     std::map<std::uint64_t, OpenFile> Files;
     std::uint64_t NextFile = 1;
     std::deque<LateReply> LateReplies;
+    std::chrono::microseconds ReportTime{0};
     bool GoneNotified = false;
     bool Stopping = false;
     std::condition_variable LateChanged;
@@ -472,9 +473,15 @@ void FuseKeyboard::Impl::OnWrite(fuse_req_t req, fuse_ino_t, const char* buf, si
             // delivers the report without it. A reply of the report-id byte alone carries nothing.
             if (reply->Bytes.size() > 1) {
                 std::vector<std::uint8_t> report(reply->Bytes.begin() + 1, reply->Bytes.end());
-                if (reply->Late) {
-                    self.LateReplies.push_back(
-                        {std::chrono::steady_clock::now() + LATE_REPLY_DELAY, nodeIndex, std::move(report)});
+                if (reply->Late || self.ReportTime.count() > 0) {
+                    // The reply sets out once the request has arrived.
+                    const auto due = std::chrono::steady_clock::now()
+                                     + (reply->Late ? std::chrono::duration_cast<std::chrono::microseconds>(LATE_REPLY_DELAY)
+                                                    : 2 * self.ReportTime);
+                    self.LateReplies.push_back({due, nodeIndex, std::move(report)});
+                    // Kept in the order they are due.
+                    std::stable_sort(self.LateReplies.begin(), self.LateReplies.end(),
+                                     [](const LateReply& a, const LateReply& b) { return a.Due < b.Due; });
                     self.LateChanged.notify_all();
                 } else {
                     self.Deliver(nodeIndex, report);
@@ -483,7 +490,10 @@ void FuseKeyboard::Impl::OnWrite(fuse_req_t req, fuse_ino_t, const char* buf, si
         }
         self.CheckGone();
     }
+    const std::chrono::microseconds travel = self.ReportTime;
     lock.unlock();
+    if (travel.count() > 0)
+        std::this_thread::sleep_for(travel);
     fuse_reply_write(req, size);
 }
 
@@ -543,6 +553,12 @@ const std::vector<std::string>& FuseKeyboard::KeyboardNodes() const
 std::unique_lock<std::mutex> FuseKeyboard::LockModel()
 {
     return std::unique_lock(Server->Mutex);
+}
+
+void FuseKeyboard::SetReportTime(std::chrono::microseconds time)
+{
+    const std::lock_guard guard(Server->Mutex);
+    Server->ReportTime = time;
 }
 
 void FuseKeyboard::Unplug()

@@ -42,6 +42,10 @@ public:
     std::unique_lock<std::mutex> LockModel();
     // The keyboard is gone from now on: waiting readers wake up, reads and writes fail.
     void Unplug();
+    // Each report takes this long on its way, as on a bus that carries one report per frame: a
+    // write returns after it, and the reply becomes readable after it once more. 0, the
+    // default: at once.
+    void SetReportTime(std::chrono::microseconds time);
 
     // Files open on the stand-in now, and blocking reads waiting for a report.
     std::size_t OpenFiles();

@@ -3,12 +3,9 @@
 // file that cannot be opened gives a message box and no window, and a non-zero exit status.
 // Runs inside xvfb-run, which provides DISPLAY.
 
+#include "x_session.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,73 +16,27 @@ namespace {
 const QString Title = QStringLiteral("^Varnolt - K4M Editor$");
 constexpr int StartTimeoutMs = 60000;  // the test build runs with sanitizers
 
-// Runs an X tool to its end; its standard output, and its exit code in *status.
-QString Tool(const QString& program, const QStringList& arguments, int* status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-// The windows whose title is the editor's.
 QStringList EditorWindows()
 {
-    return Tool("xdotool", {"search", "--name", Title}).split(u'\n', Qt::SkipEmptyParts);
+    return WindowsNamed(Title);
 }
 
-QString Property(const QString& window, const QString& name)
+void Shoot(const QString& window, const QString& name)
 {
-    return Tool("xprop", {"-id", window, name});
-}
-
-bool IsDialog(const QString& window)
-{
-    // A message box is a dialog first; the main window is a normal window only.
-    return Property(window, "_NET_WM_WINDOW_TYPE").contains("= _NET_WM_WINDOW_TYPE_DIALOG");
-}
-
-bool IsViewable(const QString& window)
-{
-    return Tool("xwininfo", {"-id", window}).contains("IsViewable");
-}
-
-void Screenshot(const QString& window, const QString& name)
-{
-    QDir().mkpath(K4M_SHOT_DIR);
-    const QString path = QStringLiteral(K4M_SHOT_DIR "/") + name;
-    int status = -1;
-    Tool("import", {"-window", window, "-frame", path}, &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    Screenshot(window, QStringLiteral(K4M_SHOT_DIR "/") + name);
 }
 
 class EditorUnderWindowManager : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WindowManager = new QProcess;
-        WindowManager->start("openbox", {});
-        ASSERT_TRUE(WindowManager->waitForStarted());
-        // Ready once it answers as the screen's window manager.
-        const QDeadlineTimer deadline(20000);
-        int status = -1;
-        while (!deadline.hasExpired()) {
-            Tool("wmctrl", {"-m"}, &status);
-            if (status == 0)
-                break;
-            QThread::msleep(100);
-        }
-        ASSERT_EQ(status, 0) << "openbox did not start";
+        Manager = new WindowManager;
+        ASSERT_TRUE(Manager->Ready) << "openbox did not start";
     }
 
     static void TearDownTestSuite()
     {
-        WindowManager->terminate();
-        WindowManager->waitForFinished();
-        delete WindowManager;
+        delete Manager;
     }
 
     // Starts the editor as a desktop starts it: the real platform, no Qt option.
@@ -132,11 +83,11 @@ protected:
         }
     }
 
-    static QProcess* WindowManager;
+    static WindowManager* Manager;
     QProcess Editor;
 };
 
-QProcess* EditorUnderWindowManager::WindowManager = nullptr;
+WindowManager* EditorUnderWindowManager::Manager = nullptr;
 
 TEST_F(EditorUnderWindowManager, ShowsOneFixedWindowThatClosesThroughTheWindowManager)
 {
@@ -159,7 +110,7 @@ TEST_F(EditorUnderWindowManager, ShowsOneFixedWindowThatClosesThroughTheWindowMa
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
 
-    Screenshot(window, "editor-window.png");
+    Shoot(window, "editor-window.png");
     int status = -1;
     Tool("wmctrl", {"-i", "-c", window}, &status);
     EXPECT_EQ(status, 0);
@@ -173,7 +124,7 @@ TEST_F(EditorUnderWindowManager, AMissingFileGivesAMessageAndNoWindow)
     const QString message = WaitForWindow(&normalSeen);
     ASSERT_FALSE(message.isEmpty()) << "no message box";
     EXPECT_TRUE(IsDialog(message));
-    Screenshot(message, "missing-file-message.png");
+    Shoot(message, "missing-file-message.png");
 
     // Answered (closed through the window manager), the program ends without a window.
     Tool("wmctrl", {"-i", "-c", message});

@@ -1,0 +1,101 @@
+#pragma once
+// The X tools a test uses on a real X server (the one DISPLAY names, as xvfb-run provides): run a
+// tool, find windows by title, read their properties, photograph them, and a window manager
+// (openbox) for the screen.
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+// Runs an X tool to its end; its standard output, and its exit code in *status.
+inline QString Tool(const QString& program, const QStringList& arguments, int* status = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The windows whose title matches the regular expression title.
+inline QStringList WindowsNamed(const QString& title)
+{
+    return Tool("xdotool", {"search", "--name", title}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+inline QString Property(const QString& window, const QString& name)
+{
+    return Tool("xprop", {"-id", window, name});
+}
+
+inline bool IsDialog(const QString& window)
+{
+    // A message box is a dialog first; the main window is a normal window only.
+    return Property(window, "_NET_WM_WINDOW_TYPE").contains("= _NET_WM_WINDOW_TYPE_DIALOG");
+}
+
+inline bool IsViewable(const QString& window)
+{
+    return Tool("xwininfo", {"-id", window}).contains("IsViewable");
+}
+
+// The first viewable window whose title matches title, within limitMs; empty when none came.
+inline QString WaitForWindowNamed(const QString& title, int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    do {
+        for (const QString& window : WindowsNamed(title)) {
+            if (IsViewable(window))
+                return window;
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+// The window with its frame as the window manager draws it, as a PNG at path.
+inline void Screenshot(const QString& window, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    int status = -1;
+    Tool("import", {"-window", window, "-frame", path}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+}
+
+// openbox as the screen's window manager, for as long as the object lives.
+class WindowManager {
+public:
+    WindowManager()
+    {
+        Process.start("openbox", {});
+        EXPECT_TRUE(Process.waitForStarted());
+        // Ready once it answers as the screen's window manager.
+        const QDeadlineTimer deadline(20000);
+        int status = -1;
+        while (!deadline.hasExpired()) {
+            Tool("wmctrl", {"-m"}, &status);
+            if (status == 0)
+                break;
+            QThread::msleep(100);
+        }
+        Ready = status == 0;
+    }
+    ~WindowManager()
+    {
+        Process.terminate();
+        Process.waitForFinished();
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool Ready = false;
+
+private:
+    QProcess Process;
+};
