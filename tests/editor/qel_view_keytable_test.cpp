@@ -11,7 +11,7 @@
 #include "qstring_printer.h"
 #include "resource_ids.h"
 #include "tmpfs_mount.h"
-#include "window_snapshot.h"
+#include "configuration_snapshot.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>

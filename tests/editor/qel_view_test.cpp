@@ -13,7 +13,6 @@
 #include "modal_helper.h"
 #include "qstring_printer.h"
 #include "resource_ids.h"
-#include "window_snapshot.h"
 
 #include <QApplication>
 #include <QMessageBox>
