@@ -17,6 +17,9 @@ public:
 
     QPushButton* OkButton = nullptr;  // IDOK
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OnInitDialog();
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,9 @@ TEST(Application, AboutDialogOpensFromTheHelpMenuAndClosesByOkEnterOrEscape)
         int result = -1;
         ModalAnswer<CAboutDlg> modal([&](CAboutDlg& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "");
+            // An empty title would make the window system put the program's name there.
+            ASSERT_NE(dialog.windowHandle(), nullptr);
+            EXPECT_EQ(dialog.windowHandle()->title(), " ");
             EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
             EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
             EXPECT_EQ(dialog.focusWidget(), dialog.OkButton);
