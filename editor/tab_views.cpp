@@ -90,7 +90,25 @@ void CTabViews::OnLButtonDown()
     Pages[CurrentPage]->hide();
     CurrentPage = focus;
     Pages[CurrentPage]->show();
-    Pages[CurrentPage]->setFocus();
+    FocusPage(Pages[CurrentPage]);
+}
+
+void CTabViews::FocusPage(QWidget* page)
+{
+    // A dialog that takes the focus hands it on to the control that had it last, else to its
+    // first control that Tab reaches, so the keyboard works on the page at once.
+    QWidget* target = page->focusWidget();
+    const auto usable = [page](QWidget* control) {
+        return control && control != page && page->isAncestorOf(control) && control->isVisible()
+               && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
+    };
+    // The focus chain is a ring through the whole window: it comes back to the page.
+    for (QWidget* next = page->nextInFocusChain(); !usable(target) && next != page; next = next->nextInFocusChain())
+        target = next;
+    if (usable(target))
+        target->setFocus(Qt::TabFocusReason);
+    else
+        page->setFocus();
 }
 
 void CTabViews::InsertItem(int index, const QString& text)

@@ -47,6 +47,7 @@ protected:
 
 private:
     void PlaceRow();
+    void FocusPage(QWidget* page);
 
     QTabBar* Row;
 };

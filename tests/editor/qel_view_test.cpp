@@ -162,8 +162,8 @@ TEST(MainView, OnlyALeftClickOnAnotherTabChangesThePage)
         QWidget* page = tabs.Pages[c.ShownAfter];
         if (c.Focus == TabCase::Stays)
             EXPECT_EQ(focus, focusBefore);
-        else
-            EXPECT_TRUE(focus == page || page->isAncestorOf(focus));
+        else  // on a control of the new page, as a dialog that takes the focus hands it on
+            EXPECT_TRUE(page->isAncestorOf(focus) && focus->focusPolicy() & Qt::TabFocus);
         EXPECT_NE(focus, tabs.TabRow());
     }
 }
