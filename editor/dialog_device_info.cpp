@@ -2,12 +2,12 @@
 
 #include "dialog_builder.h"
 #include "language.h"
+#include "message_box.h"
 #include "usb_device.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 
@@ -125,9 +125,9 @@ void CDialogDeviceInfo::OnInitDialog()
     if (Device->OpenDevice() < 1) {
         // The keyboard went between the command's check and this open.
         const QString code = FrameLanguageCode(this);
-        QMessageBox box(QMessageBox::Information, LoadLanguageString(STRING_NO_DEVICE_CAPTION, code),
-                        LoadLanguageString(STRING_NO_DEVICE, code), QMessageBox::Ok, this);
-        box.exec();
+        ShowMessageBox(this, LoadLanguageString(STRING_NO_DEVICE, code),
+                       LoadLanguageString(STRING_NO_DEVICE_CAPTION, code), QMessageBox::Ok,
+                       QMessageBox::Information);
         Device->CloseDevice();
         return;
     }

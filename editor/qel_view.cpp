@@ -162,12 +162,29 @@ void CQelView::OnUpdateDownloadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 4)
 void CQelView::OnUpdateClearDevice(QAction* cmdUI) { EnableByFlag(cmdUI, 5); }
 void CQelView::OnUpdateDeviceInfo(QAction* cmdUI) { EnableByFlag(cmdUI, 6); }
 
+QMessageBox::StandardButton CQelView::ShowViewMessage(unsigned textId, unsigned captionId,
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::Icon icon, const QString& suffix)
+{
+    return ShowMessageBox(this, LoadLanguageString(textId, LanguageCode) + suffix,
+                          LoadLanguageString(captionId, LanguageCode), buttons, icon);
+}
+
+void CQelView::LoadPagesFromImage()
+{
+    Device.LoadLayersFromImage();
+    Device.LoadMacrosFromImage();
+    DefaultPage->LoadLayer();
+    Fn1Page->LoadLayer();
+    Fn2Page->LoadLayer();
+    // The macro page's copy of its macro belongs to the configuration that was just replaced.
+    MacroPage->ShowSelectedMacro();
+}
+
 void CQelView::OnNewProject()
 {
-    const auto answer = ShowMessageBox(this, LoadLanguageString(IDS_NEW_PROJECT_TEXT, LanguageCode),
-                                       LoadLanguageString(IDS_NEW_PROJECT_CAPTION, LanguageCode),
-                                       QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
+    if (ShowViewMessage(IDS_NEW_PROJECT_TEXT, IDS_NEW_PROJECT_CAPTION, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
         return;
 
     DefaultPage->ResetKeys();

@@ -6,6 +6,7 @@
 
 #include "usb_device.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -52,6 +53,13 @@ public:
     // Runs the update handler of command id on the command's action; false when it has none.
     bool OnUpdateCmdUI(unsigned id, QAction* cmdUI);
 
+    // A message box owned by the view: string textId, then suffix, with caption captionId, both in
+    // the view's language. Returns the button that closed it.
+    QMessageBox::StandardButton ShowViewMessage(unsigned textId, unsigned captionId,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QMessageBox::Icon icon = QMessageBox::NoIcon,
+                                                const QString& suffix = {});
+
     void OnNewProject();
     void OnOpenKeytable();
     void OnSaveKeytableAs();
@@ -74,4 +82,6 @@ private:
     void OnCreate();
     void DoDataExchange();
     void EnableByFlag(QAction* cmdUI, std::size_t flag) const;
+    // After Device's image was replaced: its layers and macros, and the pages that show them.
+    void LoadPagesFromImage();
 };

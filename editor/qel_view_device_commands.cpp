@@ -11,8 +11,6 @@
 #include "form_view_layer_fn2.h"
 #include "form_view_macro.h"
 #include "form_view_mouse.h"
-#include "language.h"
-#include "message_box.h"
 
 namespace {
 
@@ -48,28 +46,23 @@ QString EraseReason(std::uint8_t errorCode)
     }
 }
 
-// A message box of the view with one OK button; text and caption in the view's language.
-void Tell(CQelView* view, unsigned text, unsigned caption, QMessageBox::Icon icon = QMessageBox::Information)
+// An information box of the view with one OK button.
+void Tell(CQelView* view, unsigned text, unsigned caption)
 {
-    ShowMessageBox(view, LoadLanguageString(text, view->LanguageCode), LoadLanguageString(caption, view->LanguageCode),
-                   QMessageBox::Ok, icon);
+    view->ShowViewMessage(text, caption, QMessageBox::Ok, QMessageBox::Information);
 }
 
 // True when the user answered the question with OK.
 bool Confirmed(CQelView* view, unsigned text, unsigned caption)
 {
-    return ShowMessageBox(view, LoadLanguageString(text, view->LanguageCode),
-                          LoadLanguageString(caption, view->LanguageCode), QMessageBox::Ok | QMessageBox::Cancel)
-           == QMessageBox::Ok;
+    return view->ShowViewMessage(text, caption, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 // The keyboard refused the erase: the general error text with the reason of its ErrorCode.
 void TellEraseRefused(CQelView* view, const ConfigReport& reply)
 {
-    const QString text = LoadLanguageString(IDS_ERASE_REFUSED, view->LanguageCode) + QStringLiteral(": ")
-                         + EraseReason(reply[ERASE_ERROR_CODE]);
-    ShowMessageBox(view, text, LoadLanguageString(IDS_ERASE_REFUSED_CAPTION, view->LanguageCode), QMessageBox::Ok,
-                   QMessageBox::Critical);
+    view->ShowViewMessage(IDS_ERASE_REFUSED, IDS_ERASE_REFUSED_CAPTION, QMessageBox::Ok, QMessageBox::Critical,
+                          QStringLiteral(": ") + EraseReason(reply[ERASE_ERROR_CODE]));
 }
 
 // Opens the keyboard; when there is none, says so and closes what was opened of it.
@@ -142,12 +135,7 @@ void CQelView::OnDownloadSettings()
         Device.CloseDevice();
         return;
     }
-    Device.LoadLayersFromImage();
-    Device.LoadMacrosFromImage();
-    DefaultPage->LoadLayer();
-    Fn1Page->LoadLayer();
-    Fn2Page->LoadLayer();
-    MacroPage->ShowSelectedMacro();
+    LoadPagesFromImage();
     MousePage->ReadFromDevice();
     CustomPage->ReadFromDevice();
     Device.CloseDevice();

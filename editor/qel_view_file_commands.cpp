@@ -13,8 +13,6 @@
 #include "hex_edit.h"
 #include "keytable_dialog.h"
 #include "keytable_file.h"
-#include "language.h"
-#include "message_box.h"
 
 #include <QComboBox>
 
@@ -26,9 +24,7 @@ constexpr unsigned IDS_ERROR_CAPTION = 129;
 // A file that could not be written, or not be read whole, is never passed over in silence.
 void ShowFileError(CQelView* view)
 {
-    ShowMessageBox(view, LoadLanguageString(IDS_ERROR_TEXT, view->LanguageCode),
-                   LoadLanguageString(IDS_ERROR_CAPTION, view->LanguageCode), QMessageBox::Ok,
-                   QMessageBox::Critical);
+    view->ShowViewMessage(IDS_ERROR_TEXT, IDS_ERROR_CAPTION, QMessageBox::Ok, QMessageBox::Critical);
 }
 
 }  // namespace
@@ -52,13 +48,7 @@ void CQelView::OnOpenKeytable()
     MousePage->LoadSettings(record->Mouse);
 
     Device.SetImage(record->Image);
-    Device.LoadLayersFromImage();
-    Device.LoadMacrosFromImage();
-    DefaultPage->LoadLayer();
-    Fn1Page->LoadLayer();
-    Fn2Page->LoadLayer();
-    // The macro page's copy of its macro belongs to the configuration that was just replaced.
-    MacroPage->ShowSelectedMacro();
+    LoadPagesFromImage();
 }
 
 void CQelView::OnSaveKeytableAs()
