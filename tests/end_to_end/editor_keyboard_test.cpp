@@ -242,9 +242,11 @@ TEST_F(EditorEndToEnd, ADownloadGoesUpToAnotherKeyboardByteForByte)
 
     ASSERT_TRUE(editor.Replug(silent, dir.Path));
     editor.Click(ID_DEVICE_UPLOAD);
-    ASSERT_TRUE(AnswerMessage(UploadQuestionTitle, "upload-question-2.png"));
+    // The clock starts before the answer: the editor may be waiting on block 10 before the
+    // tool that typed the answer has even returned.
     QElapsedTimer waited;
     waited.start();
+    ASSERT_TRUE(AnswerMessage(UploadQuestionTitle, "upload-question-2.png"));
     ASSERT_FALSE(WaitForWindowNamed(ExchangeFailedTitle, MessageLimitMs).isEmpty());
     EXPECT_GE(waited.elapsed(), 1000) << "the reply to block 10 was not awaited for its second";
     ASSERT_TRUE(AnswerMessage(ExchangeFailedTitle, "upload-failed.png"));
@@ -287,9 +289,10 @@ TEST_F(EditorEndToEnd, AKeyboardThatStopsAnsweringInADownloadLeavesTheConfigurat
     Editor editor(stopping, dir.Path, *Buttons);
     ASSERT_FALSE(editor.Window.isEmpty()) << "no editor window: " << editor.Program.Err();
 
-    editor.Click(ID_DEVICE_DOWNLOAD);
+    // Started before the click, which returns only after the editor may have begun its wait.
     QElapsedTimer waited;
     waited.start();
+    editor.Click(ID_DEVICE_DOWNLOAD);
     ASSERT_FALSE(WaitForWindowNamed(ExchangeFailedTitle, MessageLimitMs).isEmpty());
     EXPECT_GE(waited.elapsed(), 1000);
     ASSERT_TRUE(AnswerMessage(ExchangeFailedTitle, "download-failed.png"));
