@@ -12,15 +12,15 @@
 // as on a USB bus with a 1 ms frame, the floor any real keyboard sets.
 //   k4m_commands_bench [pairs at once] [pairs at 1 ms]
 
+#include "controls/message_box.h"
 #include "fuse_keyboard.h"
+#include "language/language.h"
 #include "linux_hid_platform.h"
-#include "language.h"
-#include "main_frame.h"
 #include "median.h"
-#include "message_box.h"
-#include "qel_view.h"
 #include "resource_ids.h"
 #include "usb_device.h"
+#include "window/main_frame.h"
+#include "window/qel_view.h"
 
 #include <QApplication>
 #include <QMessageBox>

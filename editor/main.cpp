@@ -1,6 +1,6 @@
 // The editor's program: Qt's application object, then the editor's own.
 
-#include "qel_app.h"
+#include "window/qel_app.h"
 
 #include <QApplication>
 

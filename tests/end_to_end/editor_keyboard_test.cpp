@@ -6,9 +6,9 @@
 // and the configuration as they were. Runs inside xvfb-run, as root, with /dev/fuse.
 
 #include "fake_hid_platform.h"
-#include "main_frame.h"
 #include "resource_ids.h"
 #include "standin_process.h"
+#include "window/main_frame.h"
 #include "x_session.h"
 
 #include <QAction>

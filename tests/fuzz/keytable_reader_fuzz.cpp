@@ -2,8 +2,8 @@
 // (16 two-digit custom-byte texts, lock keys 0 to 15, a whole image) and comes back the same
 // after writing and reading it again.
 
-#include "keytable_cases.h"
-#include "keytable_file.h"
+#include "keytable/keytable_cases.h"
+#include "keytable/keytable_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Writes the reader tests' table of small Keytable files into a folder, one file a case, as the
 // first inputs of the fuzz target.   Usage: keytable_seeds FOLDER
 
-#include "keytable_cases.h"
+#include "keytable/keytable_cases.h"
 
 #include <QDir>
 #include <QFile>

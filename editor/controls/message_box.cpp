@@ -1,0 +1,10 @@
+#include "controls/message_box.h"
+
+QMessageBox::StandardButton ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    // With standard buttons, exec gives the one that closed the box (Escape: the escape button).
+    return QMessageBox::StandardButton(box.exec());
+}

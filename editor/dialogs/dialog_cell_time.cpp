@@ -1,0 +1,89 @@
+#include "dialogs/dialog_cell_time.h"
+
+#include "controls/dialog_builder.h"
+#include "language/language.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <array>
+
+namespace {
+
+constexpr int IDC_OK = 1044;
+constexpr int IDC_CANCEL = 1028;
+constexpr int IDC_TIME_LIST = 1053;
+constexpr unsigned STRING_CAPTION = 110;
+
+// Controls that take their text from the language, in the order they are set.
+constexpr std::array<unsigned, 2> RelabelledControls = {1044, 1028};
+
+// 255 would be the empty step, never a time to offer.
+constexpr int TimeCount = 255;
+
+bool IsConfirmKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return (event->key() == Qt::Key_Return && !modifiers)
+           || (event->key() == Qt::Key_Enter && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier);
+}
+
+}  // namespace
+
+CDialogCellTime::CDialogCellTime(QWidget* parent)
+    : QDialog(parent)
+{
+    BuildDialog(this, IDD_CELL_TIME);
+    DoDataExchange();
+
+    TimeList->addItem(QStringLiteral("0ms"));
+    for (int k = 1; k < TimeCount; ++k)
+        TimeList->addItem(QStringLiteral("%1 ms").arg(k * 100));
+
+    connect(BindControl<QPushButton>(this, IDC_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(BindControl<QPushButton>(this, IDC_OK), &QPushButton::clicked, this, &CDialogCellTime::OnClickedOk);
+}
+
+void CDialogCellTime::DoDataExchange()
+{
+    TimeList = BindControl<QComboBox>(this, IDC_TIME_LIST);
+}
+
+int CDialogCellTime::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+void CDialogCellTime::OnInitDialog()
+{
+    TimeList->setCurrentIndex(Time);
+    FindControl(this, IDC_OK)->setFocus();
+    ApplyLanguage();
+}
+
+void CDialogCellTime::OnClickedOk()
+{
+    Time = std::uint8_t(TimeList->currentIndex());
+    accept();
+}
+
+void CDialogCellTime::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the focus; with the focus in the list it takes the
+    // selected time, as OK does. Escape stays the dialog's own: it cancels.
+    if (IsConfirmKey(event)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            OnClickedOk();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialogCellTime::ApplyLanguage()
+{
+    ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
+}

@@ -1,0 +1,266 @@
+#include "keytable/keytable_file.h"
+
+#include "controls/debug_output.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+
+static_assert(IMAGE_BYTES == BLOCK_COUNT * BLOCK_BYTES);
+
+namespace {
+
+constexpr std::uint32_t NUMBER_MAX = 0xFFFFFFFFu;
+
+int DigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// A text read as an unsigned 32-bit base-16 number, as the C library reads one: leading white
+// space, one sign, an optional "0x", then the longest run of digits; whatever follows is ignored.
+// A run too large for 32 bits gives the largest value; "-" negates modulo 2^32.
+std::uint32_t ReadHexNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    // "0x" counts only when a digit follows it; otherwise its "0" is the number.
+    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
+        DigitValue(text[i + 2]) >= 0)
+        i += 2;
+    std::uint64_t value = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i]);
+        if (digit < 0)
+            break;
+        value = value * 16 + std::uint64_t(digit);
+        if (value > NUMBER_MAX) {
+            overflow = true;
+            value = NUMBER_MAX;  // keeps the product small; the run goes on being consumed
+        }
+    }
+    if (overflow)
+        return NUMBER_MAX;
+    const auto number = std::uint32_t(value);
+    return negative ? std::uint32_t(0u - number) : number;
+}
+
+std::uint8_t LowByte(std::uint32_t number) { return std::uint8_t(number & 0xFF); }
+
+// Half of the lock-keys byte: a list's selected index, 0xF when it has none.
+std::uint8_t LockKeyNibble(int index) { return index < 0 ? 0xF : std::uint8_t(index & 0x0F); }
+
+void AppendHexByte(QString& text, std::uint8_t byte)
+{
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    text += QChar(Digits[byte >> 4]);
+    text += QChar(Digits[byte & 0x0F]);
+}
+
+// The first 16 bytes of a header line; the bytes a shorter line does not give are 0x00.
+std::array<std::uint8_t, 16> HeaderRecord(QStringView line)
+{
+    std::array<std::uint8_t, 16> record = {};
+    const std::vector<std::uint8_t> bytes = HexToBytes(line);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+    return record;
+}
+
+QByteArray Utf16LeBytes(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+// One UTF-16 code unit for every two bytes; an odd last byte is no whole unit and is dropped.
+QString TextOfUtf16Le(const QByteArray& bytes)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    QChar* units = text.data();
+    const char* data = bytes.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        units[i] = QChar(char16_t(std::uint8_t(data[2 * i]) | std::uint8_t(data[2 * i + 1]) << 8));
+    return text;
+}
+
+// The data lines of text in file order: every line but those whose first character is "#". A
+// last line without a line feed is a line; a carriage return is an ordinary character.
+std::vector<QStringView> DataLines(QStringView text)
+{
+    std::vector<QStringView> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.sliced(start, end - start);
+        if (!line.startsWith(u'#'))
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> HexToBytes(QStringView text)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t(text.size() + 1) / 2);
+    qsizetype i = 0;
+    if (text.size() % 2 == 1) {
+        // The "0" put in front pairs with the first character.
+        const QChar pair[2] = {u'0', text[0]};
+        bytes.push_back(LowByte(ReadHexNumber(QStringView(pair, 2))));
+        i = 1;
+    }
+    for (; i < text.size(); i += 2)
+        bytes.push_back(LowByte(ReadHexNumber(text.sliced(i, 2))));
+    return bytes;
+}
+
+QByteArray WriteKeytable(const KeytableRecord& record)
+{
+    QString text;
+    text.reserve(KEYTABLE_FILE_BYTES / 2);
+    text += u"FFFFFFFFFFFFFFFF\n";
+    for (const QString& customByte : record.CustomByteTexts) {
+        DebugOutput(customByte);
+        AppendHexByte(text, LowByte(ReadHexNumber(customByte)));
+    }
+    text += u'\n';
+    // Each half on its own, so that a list without selection does not wipe out the other.
+    AppendHexByte(text, std::uint8_t(LockKeyNibble(record.Fn2LockKey) << 4 | LockKeyNibble(record.Fn1LockKey)));
+    text += u'\n';
+    for (const std::uint8_t byte : std::bit_cast<std::array<std::uint8_t, 16>>(record.Mouse))
+        AppendHexByte(text, byte);
+    text += u'\n';
+    text += u"00000000000000000000000000000000\n";
+    text += u"FFFFFFFFFFFFFFFF\n";
+    text += u"00\n";
+    for (std::size_t i = 0; i < record.Image.size(); ++i) {
+        AppendHexByte(text, record.Image[i]);
+        if ((i + 1) % BLOCK_BYTES == 0)
+            text += u'\n';
+    }
+    return Utf16LeBytes(text);
+}
+
+std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
+{
+    if (bytes.size() > KEYTABLE_MAX_BYTES)
+        return std::nullopt;
+    const QString text = TextOfUtf16Le(bytes);
+    const std::vector<QStringView> lines = DataLines(text);
+    // A data line the file does not have counts as an empty one.
+    const auto dataLine = [&lines](std::size_t number) {
+        return number <= lines.size() ? lines[number - 1] : QStringView();
+    };
+
+    // The image from data line 8 on, whatever the lengths of its lines.
+    ConfigImage image;
+    image.reserve(IMAGE_BYTES);
+    for (std::size_t number = 8; number <= lines.size(); ++number) {
+        const std::vector<std::uint8_t> lineBytes = HexToBytes(dataLine(number));
+        if (image.size() + lineBytes.size() > IMAGE_BYTES)
+            return std::nullopt;
+        image.insert(image.end(), lineBytes.begin(), lineBytes.end());
+    }
+    if (image.size() != IMAGE_BYTES)
+        return std::nullopt;
+
+    KeytableRecord record;
+    const std::array<std::uint8_t, 16> customBytes = HeaderRecord(dataLine(2));
+    for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
+        AppendHexByte(record.CustomByteTexts[i], customBytes[i]);
+    const std::uint8_t lockKeys = LowByte(ReadHexNumber(dataLine(3)));
+    record.Fn1LockKey = lockKeys & 0x0F;
+    record.Fn2LockKey = lockKeys >> 4;
+    record.Mouse = std::bit_cast<MouseSettings>(HeaderRecord(dataLine(4)));
+    record.Image = std::move(image);
+    return record;
+}
+
+COutputFile::~COutputFile()
+{
+    // A file left open was not finished: the old one stays.
+    if (IsOpen)
+        File.cancelWriting();
+    IsOpen = 0;
+}
+
+int COutputFile::OpenForWrite()
+{
+    IsOpen = 0;
+    if (Path.isEmpty())
+        return IsOpen;
+    File.setFileName(Path);
+    File.setDirectWriteFallback(true);
+    if (File.open(QIODevice::WriteOnly))
+        IsOpen = 1;
+    return IsOpen;
+}
+
+void COutputFile::Write(const QByteArray& bytes)
+{
+    if (IsOpen)
+        File.write(bytes);
+}
+
+bool COutputFile::Close()
+{
+    if (!IsOpen)
+        return false;
+    IsOpen = 0;
+    return File.commit();
+}
+
+bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
+{
+    // Built first, so the custom-byte texts reach the debugger output whether or not the file opens.
+    const QByteArray bytes = WriteKeytable(record);
+    COutputFile output;
+    output.Path = path;
+    if (!output.OpenForWrite())
+        return false;
+    output.Write(bytes);
+    return output.Close();
+}
+
+std::optional<KeytableRecord> LoadKeytableFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // One byte past the limit is enough to know a file is too large.
+    QByteArray bytes;
+    while (bytes.size() <= KEYTABLE_MAX_BYTES) {
+        const QByteArray chunk = file.read(KEYTABLE_MAX_BYTES + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return ReadKeytable(bytes);
+}

@@ -1,0 +1,109 @@
+#include "pages/form_view_custom.h"
+
+#include "controls/dialog_builder.h"
+#include "controls/hex_edit.h"
+#include "language/language.h"
+#include "pages/settings_request.h"
+#include "usb_device.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Custom bytes 0 to 10 in edits 1030 to 1040, bytes 11 to 15 in edits 1023 to 1027.
+constexpr std::array<int, 16> CustomByteEditIds = {
+    1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1023, 1024, 1025, 1026, 1027,
+};
+constexpr int IDC_FN1_LOCK_KEY = 1002;
+constexpr int IDC_FN2_LOCK_KEY = 1003;
+constexpr int IDC_DEFAULTS = 1029;
+
+// Controls that take their text from the language, in the order they are set. No edit is among
+// them, although edit 1027 shares its id with a string.
+constexpr std::array<unsigned, 3> RelabelledControls = {1065, 1066, 1029};
+
+constexpr int EditMaxLength = 2;
+
+QString HexByte(std::uint8_t value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QChar(u'0')).toUpper();
+}
+
+}  // namespace
+
+void SelectLockKey(QComboBox* list, int lockKey)
+{
+    list->setCurrentIndex(lockKey >= 0 && lockKey < list->count() ? lockKey : -1);
+}
+
+CFormViewCustom::CFormViewCustom(QWidget* parent)
+    : QWidget(parent)
+{
+    BuildDialog(this, IDD_CUSTOM, CreateHexEditControl);
+    DoDataExchange();
+    connect(BindControl<QPushButton>(this, IDC_DEFAULTS), &QPushButton::clicked, this,
+            &CFormViewCustom::OnClickedDefaults);
+    OnInitDialog();
+}
+
+void CFormViewCustom::DoDataExchange()
+{
+    for (std::size_t i = 0; i < CustomByteEdits.size(); ++i)
+        CustomByteEdits[i] = BindControl<CHexEdit>(this, CustomByteEditIds[i]);
+    Fn1LockKeyList = BindControl<QComboBox>(this, IDC_FN1_LOCK_KEY);
+    Fn2LockKeyList = BindControl<QComboBox>(this, IDC_FN2_LOCK_KEY);
+}
+
+void CFormViewCustom::OnInitDialog()
+{
+    for (CHexEdit* edit : CustomByteEdits) {
+        edit->FilterEnabled = 1;
+        edit->SetAllowedChars(QStringLiteral("0123456789abcdefABCDEF"));
+        edit->MaxLength = EditMaxLength;
+    }
+    // The lists start without a selection, as the template leaves them; a combo box that is
+    // given items selects the first.
+    Fn1LockKeyList->setCurrentIndex(-1);
+    Fn2LockKeyList->setCurrentIndex(-1);
+}
+
+void CFormViewCustom::SetDefaults()
+{
+    SelectLockKey(Fn1LockKeyList, LOCK_KEY_NONE);
+    SelectLockKey(Fn2LockKeyList, LOCK_KEY_NONE);
+    for (CHexEdit* edit : CustomByteEdits)
+        edit->setText(QStringLiteral("FF"));
+}
+
+void CFormViewCustom::OnClickedDefaults()
+{
+    SetDefaults();
+}
+
+void CFormViewCustom::ReadFromDevice()
+{
+    ConfigReport reply;
+    reply.fill(0xFF);
+    // A failed device-information exchange leaves the edits as they were; the lock keys are
+    // asked for all the same.
+    if (Device->ReadDeviceInfo(reply.data()) == XFER_OK) {
+        for (std::size_t i = 0; i < CustomByteEdits.size(); ++i)
+            CustomByteEdits[i]->setText(HexByte(reply[INFO_CUSTOM_BYTES + i]));
+    }
+
+    // The lock-keys reply goes over the same buffer: its first 16 bytes read 0xFF again.
+    std::fill_n(reply.begin(), 16, std::uint8_t(0xFF));
+    if (RequestSettings(*Device, CMD_GET_LOCK_KEYS, reply) != XFER_OK)
+        return;
+    const std::uint8_t lockKeys = reply[REPLY_DATA];
+    SelectLockKey(Fn1LockKeyList, lockKeys & 0x0F);
+    SelectLockKey(Fn2LockKeyList, lockKeys >> 4);
+}
+
+void CFormViewCustom::ApplyLanguage()
+{
+    ApplyLanguageTexts(this, RelabelledControls);
+}

@@ -1,0 +1,36 @@
+#include "pages/form_view_layer_default.h"
+
+#include "controls/debug_output.h"
+#include "dialog_template.h"
+#include "pages/form_view_layer_fn1.h"
+#include "pages/form_view_layer_fn2.h"
+
+CFormViewDefault::CFormViewDefault(QWidget* parent)
+    : CFormViewLayer(IDD_LAYER_DEFAULT, LAYER_DEFAULT, parent)
+{
+}
+
+void CFormViewDefault::OnKeyChosen(std::uint8_t column, std::uint8_t row, KeyCode previous, KeyCode code,
+                                   int index)
+{
+    if (code == KEYCODE_NONE)
+        DebugOutput(QStringLiteral("Key löschen\n"));
+
+    // Only the low byte decides the group; the whole code goes to the FN page, a modifier with it.
+    const int previousGroup = FnGroupOf(previous);
+    const int group = FnGroupOf(code);
+    // A key that leaves its FN group takes its copy off that group's page, where it would
+    // otherwise stay, disabled, for good.
+    if (previousGroup != 0 && previousGroup != group)
+        LinkOnFnPage(previousGroup, column, row, KEYCODE_NONE, index);
+    if (group != 0)
+        LinkOnFnPage(group, column, row, code, index);
+}
+
+void CFormViewDefault::LinkOnFnPage(int group, std::uint8_t column, std::uint8_t row, KeyCode code, int index)
+{
+    if (group == 1)
+        Fn1Page->LinkKey(column, row, code, index);
+    else
+        Fn2Page->LinkKey(column, row, code, index);
+}

@@ -1,0 +1,8 @@
+#include "pages/form_view_layer_fn2.h"
+
+#include "dialog_template.h"
+
+CFormViewFn2::CFormViewFn2(QWidget* parent)
+    : CFormViewLayer(IDD_LAYER_FN2, LAYER_FN2, parent)
+{
+}

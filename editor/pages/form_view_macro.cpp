@@ -1,0 +1,208 @@
+#include "pages/form_view_macro.h"
+#include "controls/qt_text.h"
+
+#include "controls/dialog_builder.h"
+#include "dialogs/dialog_cell_time.h"
+#include "dialogs/dialog_key_select_macro.h"
+#include "key_tables.h"
+#include "language/language.h"
+#include "usb_device.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int IDC_FIRST_STEP = 1001;  // step i + 1 is control 1001 + i
+constexpr int IDC_MODE_LIST = 1045;
+constexpr int IDC_MACRO_NUMBER_LIST = 1046;
+constexpr int IDC_CLEAR = 1047;
+
+constexpr int StepCount = 31;
+constexpr int CellModeItem = MACRO_MODE_CELL;
+
+// Controls that take their text from the language, in the order they are set.
+constexpr std::array<unsigned, 2> RelabelledControls = {1071, 1047};
+
+}  // namespace
+
+CFormViewMacro::CFormViewMacro(QWidget* parent)
+    : QWidget(parent)
+{
+    BuildDialog(this, IDD_MACRO);
+    DoDataExchange();
+
+    // `activated` and `clicked` come only from the user's own choices.
+    connect(MacroNumberList, &QComboBox::activated, this, &CFormViewMacro::OnSelectMacroNumber);
+    connect(ModeList, &QComboBox::activated, this, &CFormViewMacro::OnSelectMode);
+    for (int i = 0; i < StepCount; ++i)
+        connect(StepButtons[i], &QPushButton::clicked, this, [this, i] { OnClickedStep(i); });
+    connect(BindControl<QPushButton>(this, IDC_CLEAR), &QPushButton::clicked, this,
+            &CFormViewMacro::OnClickedClear);
+
+    OnInitDialog();
+}
+
+void CFormViewMacro::DoDataExchange()
+{
+    MacroNumberList = BindControl<QComboBox>(this, IDC_MACRO_NUMBER_LIST);
+    ModeList = BindControl<QComboBox>(this, IDC_MODE_LIST);
+    for (int i = 0; i < StepCount; ++i)
+        StepButtons[i] = BindControl<QPushButton>(this, IDC_FIRST_STEP + i);
+}
+
+void CFormViewMacro::OnInitDialog()
+{
+    for (std::size_t m = 0; m < MACRO_COUNT; ++m)
+        MacroNumberList->addItem(QStringLiteral("Macro #%1").arg(m));
+    ShownMacro[0] = MACRO_MODE_STABLE;
+    std::fill(ShownMacro.begin() + 1, ShownMacro.end(), MACRO_STEP_EMPTY);
+    MacroNumberList->setCurrentIndex(0);
+    ModeList->setCurrentIndex(0);
+}
+
+void CFormViewMacro::ApplyLanguage()
+{
+    ApplyLanguageTexts(this, RelabelledControls);
+}
+
+void CFormViewMacro::SetEmptyState()
+{
+    MacroNumberList->setCurrentIndex(0);
+    ModeList->setCurrentIndex(0);
+    for (QPushButton* button : StepButtons)
+        button->setText(QString());
+    ShownMacro.fill(0);
+}
+
+std::uint8_t CFormViewMacro::SelectedMacroNumber() const
+{
+    return std::uint8_t(MacroNumberList->currentIndex());
+}
+
+std::uint8_t CFormViewMacro::SelectedMode() const
+{
+    const int item = ModeList->currentIndex();
+    return item < 0 ? std::uint8_t(MACRO_MODE_STABLE) : std::uint8_t(item);
+}
+
+std::uint8_t* CFormViewMacro::Record(std::uint8_t macroNumber) const
+{
+    if (macroNumber >= MACRO_COUNT)
+        return nullptr;
+    return Device->Macros[macroNumber].data();
+}
+
+void CFormViewMacro::OnSelectMacroNumber()
+{
+    ShowSelectedMacro();
+}
+
+void CFormViewMacro::ShowSelectedMacro()
+{
+    if (const std::uint8_t* record = Record(SelectedMacroNumber())) {
+        std::copy_n(record, ShownMacro.size(), ShownMacro.begin());
+        // A macro not in use shows as "Stable"; a mode byte the list has no item for shows no
+        // mode and stays as it is.
+        int item = ShownMacro[0];
+        if (item == MACRO_MODE_UNUSED)
+            item = 0;
+        else if (item >= ModeList->count())
+            item = -1;
+        ModeList->setCurrentIndex(item);
+    } else {
+        ShownMacro[0] = MACRO_MODE_UNUSED;
+        std::fill(ShownMacro.begin() + 1, ShownMacro.end(), MACRO_STEP_EMPTY);
+        ModeList->setCurrentIndex(0);
+    }
+    for (int i = 0; i < StepCount; ++i)
+        UpdateStepCaption(i);
+    UpdateFirstStepCaption();
+}
+
+void CFormViewMacro::OnSelectMode()
+{
+    const std::uint8_t mode = SelectedMode();
+    ShownMacro[0] = mode;
+    if (std::uint8_t* record = Record(SelectedMacroNumber()))
+        record[0] = mode;
+    // Step 1 changes its meaning with the mode into or out of "Cell".
+    UpdateFirstStepCaption();
+}
+
+void CFormViewMacro::OnClickedStep(int stepIndex)
+{
+    if (stepIndex != 0 || ModeList->currentIndex() != CellModeItem) {
+        EditStep(SelectedMacroNumber(), stepIndex);
+        return;
+    }
+    CDialogCellTime dialog(window());
+    dialog.Time = 0;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const std::uint8_t time = dialog.Time;
+    SetTimeCaption(time);
+    ShownMacro[1] = time;
+    if (std::uint8_t* record = Record(SelectedMacroNumber())) {
+        record[1] = time;
+        record[0] = SelectedMode();
+    }
+}
+
+void CFormViewMacro::EditStep(std::uint8_t macroNumber, int stepIndex)
+{
+    CDialogKeySelectMacro dialog(window());
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    // Row 0 "None" gives 0xFF, the empty step.
+    const std::uint8_t step = std::uint8_t(dialog.SelectedCode & 0xFF);
+    ShownMacro[stepIndex + 1] = step;
+    if (std::uint8_t* record = Record(macroNumber)) {
+        // The first step set in a macro not in use brings it into use with the mode shown; a
+        // macro in use keeps its mode.
+        if (record[0] == MACRO_MODE_UNUSED)
+            record[0] = SelectedMode();
+        record[stepIndex + 1] = step;
+    }
+    UpdateStepCaption(stepIndex);
+}
+
+void CFormViewMacro::UpdateStepCaption(int stepIndex)
+{
+    const std::uint8_t step = ShownMacro[stepIndex + 1];
+    QString caption;
+    // A byte that no row has keeps the empty label of row 0.
+    if (step != MACRO_STEP_EMPTY)
+        caption = TextOf(KeyboardCodeTable[FindRowByCode(KeyboardCodeTable, step)].Label);
+    StepButtons[stepIndex]->setText(ButtonCaption(caption));
+}
+
+void CFormViewMacro::UpdateFirstStepCaption()
+{
+    if (ShownMacro[0] == MACRO_MODE_CELL)
+        SetTimeCaption(ShownMacro[1]);
+    else
+        UpdateStepCaption(0);
+}
+
+void CFormViewMacro::SetTimeCaption(std::uint8_t time)
+{
+    // A stored 0xFF, never offered, shows as 25500.
+    StepButtons[0]->setText(QStringLiteral("%1\nms").arg(time * 100));
+}
+
+void CFormViewMacro::OnClickedClear()
+{
+    ShownMacro[0] = MACRO_MODE_STABLE;
+    std::fill(ShownMacro.begin() + 1, ShownMacro.end(), MACRO_STEP_EMPTY);
+    for (QPushButton* button : StepButtons)
+        button->setText(QString());
+    // The record stays in use, emptied.
+    if (std::uint8_t* record = Record(SelectedMacroNumber())) {
+        std::fill(record + 1, record + MACRO_BYTES, MACRO_STEP_EMPTY);
+        record[0] = MACRO_MODE_STABLE;
+    }
+    ModeList->setCurrentIndex(0);
+}

@@ -1,0 +1,183 @@
+#include "pages/form_view_mouse.h"
+
+#include "controls/dialog_builder.h"
+#include "controls/hex_edit.h"
+#include "language/language.h"
+#include "pages/settings_request.h"
+#include "usb_device.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<int, 8> BallisticTableEditIds = {1015, 1016, 1017, 1018, 1019, 5, 1021, 1022};
+constexpr std::array<int, 4> BallisticOptionBoxIds = {1023, 1024, 1025, 1026};
+// The boxes stand in the order 1003 to 1010, but bit 2 is the fourth box and bit 3 the third.
+constexpr std::array<int, 8> OptionBoxIds = {1003, 1004, 1006, 1005, 1007, 1008, 1009, 1010};
+constexpr int IDC_AXIS_MIN = 1011;
+constexpr int IDC_AXIS_MAX = 1012;
+constexpr int IDC_DEAD_ZONE_XY = 1013;
+constexpr int IDC_DEAD_ZONE_Z = 1014;
+constexpr int IDC_FUNCTION_LIST = 1052;
+constexpr int IDC_DEFAULTS = 1027;
+
+// Controls that take their text from the language, in the order they are set.
+constexpr std::array<unsigned, 17> RelabelledControls = {
+    1056, 1057, 1003, 1004, 1006, 1005, 1007, 1008, 1009, 1010, 1058, 1059, 1060, 1061, 1062, 1064, 1027,
+};
+
+// The function code of each item of list 1052; the last two items are not in code order.
+constexpr std::array<std::uint8_t, 5> FunctionOfItem = {
+    MOUSE_FN_TRACKBALL, MOUSE_FN_JOYSTICK, MOUSE_FN_QUADRANT, MOUSE_FN_OFF, MOUSE_FN_QUADRANT_SLOW,
+};
+// "Off" also shows every code that the list does not name.
+constexpr int ItemOff = 3;
+
+constexpr int EditMaxLength = 3;
+
+// What the page shows after SetDefaults.
+constexpr MouseSettings DefaultSettings = {
+    MOUSE_FN_OFF, 0x00, 60, 185, 30, 10, 0x00, {3, 5, 8, 10, 13, 15, 18, 20}, 0xFF,
+};
+
+int ItemOfFunction(std::uint8_t code)
+{
+    const auto item = std::find(FunctionOfItem.begin(), FunctionOfItem.end(), code);
+    return item == FunctionOfItem.end() ? ItemOff : int(item - FunctionOfItem.begin());
+}
+
+// No selection builds 0.
+std::uint8_t FunctionOfSelection(int item)
+{
+    return item >= 0 && item < int(FunctionOfItem.size()) ? FunctionOfItem[std::size_t(item)] : 0;
+}
+
+template <std::size_t N>
+void ShowBits(const std::array<QCheckBox*, N>& boxes, std::uint8_t bits)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        boxes[i]->setChecked((bits >> i) & 1);
+}
+
+template <std::size_t N>
+std::uint8_t BitsOf(const std::array<QCheckBox*, N>& boxes)
+{
+    std::uint8_t bits = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (boxes[i]->isChecked())
+            bits |= std::uint8_t(1u << i);
+    }
+    return bits;
+}
+
+void ShowByte(CHexEdit* edit, std::uint8_t value)
+{
+    edit->setText(QString::number(value));
+}
+
+// The low eight bits of the field's value: 300 gives 44, an empty field 0.
+std::uint8_t ByteOf(const CHexEdit* edit)
+{
+    return std::uint8_t(edit->GetValue());
+}
+
+}  // namespace
+
+CFormViewMouse::CFormViewMouse(QWidget* parent)
+    : QWidget(parent)
+{
+    BuildDialog(this, IDD_MOUSE, CreateHexEditControl);
+    DoDataExchange();
+    connect(BindControl<QPushButton>(this, IDC_DEFAULTS), &QPushButton::clicked, this,
+            &CFormViewMouse::OnClickedDefaults);
+    OnInitDialog();
+}
+
+void CFormViewMouse::DoDataExchange()
+{
+    for (std::size_t i = 0; i < BallisticTableEdits.size(); ++i)
+        BallisticTableEdits[i] = BindControl<CHexEdit>(this, BallisticTableEditIds[i]);
+    for (std::size_t i = 0; i < BallisticOptionBoxes.size(); ++i)
+        BallisticOptionBoxes[i] = BindControl<QCheckBox>(this, BallisticOptionBoxIds[i]);
+    for (std::size_t i = 0; i < OptionBoxes.size(); ++i)
+        OptionBoxes[i] = BindControl<QCheckBox>(this, OptionBoxIds[i]);
+    AxisMinEdit = BindControl<CHexEdit>(this, IDC_AXIS_MIN);
+    AxisMaxEdit = BindControl<CHexEdit>(this, IDC_AXIS_MAX);
+    DeadZoneXYEdit = BindControl<CHexEdit>(this, IDC_DEAD_ZONE_XY);
+    DeadZoneZEdit = BindControl<CHexEdit>(this, IDC_DEAD_ZONE_Z);
+    FunctionList = BindControl<QComboBox>(this, IDC_FUNCTION_LIST);
+}
+
+void CFormViewMouse::OnInitDialog()
+{
+    FunctionList->setCurrentIndex(ItemOff);
+    std::array<CHexEdit*, 12> edits = {AxisMaxEdit, AxisMinEdit, DeadZoneXYEdit, DeadZoneZEdit};
+    std::copy(BallisticTableEdits.begin(), BallisticTableEdits.end(), edits.begin() + 4);
+    for (CHexEdit* edit : edits) {
+        edit->FilterEnabled = 1;
+        edit->SetAllowedChars(QStringLiteral("0123456789"));
+        edit->MaxLength = EditMaxLength;
+        edit->setText(QStringLiteral("0"));
+    }
+}
+
+void CFormViewMouse::SetDefaults()
+{
+    LoadSettings(DefaultSettings);
+}
+
+void CFormViewMouse::OnClickedDefaults()
+{
+    SetDefaults();
+}
+
+void CFormViewMouse::ReadFromDevice()
+{
+    ConfigReport reply;
+    reply.fill(0xFF);
+    // A failed exchange leaves the page as it was: a record of 0xFF bytes would look like the
+    // keyboard's settings and go into the next saved file.
+    if (RequestSettings(*Device, CMD_GET_MOUSE, reply) != XFER_OK)
+        return;
+    // Reply bytes 5 to 19 carry record bytes 0 to 14 (byte 15 is not sent, and not shown);
+    // those that a short reply did not deliver read 0xFF.
+    LoadSettings(MouseSettingsFromBytes(std::span(reply).subspan<REPLY_DATA, sizeof(MouseSettings)>()));
+}
+
+void CFormViewMouse::LoadSettings(const MouseSettings& record)
+{
+    FunctionList->setCurrentIndex(ItemOfFunction(record.Function));
+    ShowBits(OptionBoxes, record.Options);
+    ShowByte(AxisMinEdit, record.AxisMin);
+    ShowByte(AxisMaxEdit, record.AxisMax);
+    ShowByte(DeadZoneXYEdit, record.DeadZoneXY);
+    ShowByte(DeadZoneZEdit, record.DeadZoneZ);
+    ShowBits(BallisticOptionBoxes, record.BallisticOptions);
+    for (std::size_t i = 0; i < BallisticTableEdits.size(); ++i)
+        ShowByte(BallisticTableEdits[i], record.BallisticTable[i]);
+}
+
+void CFormViewMouse::StoreSettings(MouseSettings& record)
+{
+    MouseSettings built;
+    built.Function = FunctionOfSelection(FunctionList->currentIndex());
+    built.Options = BitsOf(OptionBoxes);
+    built.AxisMin = ByteOf(AxisMinEdit);
+    built.AxisMax = ByteOf(AxisMaxEdit);
+    built.DeadZoneXY = ByteOf(DeadZoneXYEdit);
+    built.DeadZoneZ = ByteOf(DeadZoneZEdit);
+    built.BallisticOptions = BitsOf(BallisticOptionBoxes);
+    for (std::size_t i = 0; i < BallisticTableEdits.size(); ++i)
+        built.BallisticTable[i] = ByteOf(BallisticTableEdits[i]);
+    built.Reserved = 0xFF;
+    record = built;
+}
+
+void CFormViewMouse::ApplyLanguage()
+{
+    ApplyLanguageTexts(this, RelabelledControls);
+}

@@ -1,0 +1,145 @@
+#include "window/qel_app.h"
+
+#include "controls/message_box.h"
+#include "language/language.h"
+#include "resource_ids.h"
+#include "window/about_dlg.h"
+#include "window/main_frame.h"
+#include "window/qel_doc.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The name under which the desktop knows the program: its desktop file, without ".desktop".
+const QString DesktopFileName = QStringLiteral("k4m-editor");
+
+QString CommandLineFileName(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'-'))
+            return arguments[i];
+    }
+    return {};
+}
+
+// Why a file could not be opened, as a fixed text for the error number.
+QString OpenFailureReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("Die Datei wurde nicht gefunden.");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return QStringLiteral("Der Pfad ist ungültig.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Der Zugriff wurde verweigert.");
+    case EISDIR:
+        return QStringLiteral("Der Pfad nennt einen Ordner, keine Datei.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    default:
+        return QStringLiteral("Ein unerwarteter Fehler ist aufgetreten.");
+    }
+}
+
+// Opens path for reading; the descriptor, or -1 with errno set. A folder is refused like a file
+// that cannot be read, and a named pipe does not wait for a writer.
+int OpenForReading(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+CQelApp::CQelApp()
+{
+    QGuiApplication::setDesktopFileName(DesktopFileName);
+}
+
+CQelApp::~CQelApp() = default;
+
+bool CQelApp::InitInstance(const QStringList& arguments)
+{
+    Document = std::make_unique<CQelDoc>();
+    Frame = std::make_unique<CMainFrame>();
+
+    const QString fileName = CommandLineFileName(arguments);
+    const bool opened = fileName.isEmpty() ? Document->OnNewDocument() : OpenDocumentFile(fileName);
+    if (!opened) {
+        Frame.reset();
+        Document.reset();
+        return false;
+    }
+    Frame->show();
+    return true;
+}
+
+bool CQelApp::OpenDocumentFile(const QString& path)
+{
+    const int fd = OpenForReading(path);
+    if (fd < 0) {
+        const QString reason = OpenFailureReason(errno);
+        ShowMessageBox(nullptr, QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, reason),
+                       BuiltInString(IDS_APP_TITLE), QMessageBox::Ok, QMessageBox::Warning);
+        return false;
+    }
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    Document->Serialize(file);
+    file.close();
+    return true;
+}
+
+int CQelApp::ExitInstance(int status)
+{
+    Frame.reset();
+    Document.reset();
+    return status;
+}
+
+std::unique_ptr<QTranslator> CQelApp::InstallPlatformTexts(const QLocale& locale)
+{
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(texts.get()))
+        return nullptr;
+    return texts;
+}
+
+int CQelApp::Run()
+{
+    // The platform's own texts follow the system's language, whatever the editor's language is.
+    PlatformTexts = InstallPlatformTexts(QLocale());
+    const int status = InitInstance(QCoreApplication::arguments()) ? QApplication::exec() : EXIT_FAILURE;
+    return ExitInstance(status);
+}
+
+void CQelApp::OnAppAbout()
+{
+    CAboutDlg dialog(nullptr);
+    dialog.DoModal();
+}

@@ -1,0 +1,211 @@
+#include "window/qel_view.h"
+
+#include "controls/dialog_builder.h"
+#include "controls/message_box.h"
+#include "language/language.h"
+#include "pages/form_view_custom.h"
+#include "pages/form_view_layer_default.h"
+#include "pages/form_view_layer_fn1.h"
+#include "pages/form_view_layer_fn2.h"
+#include "pages/form_view_macro.h"
+#include "pages/form_view_mouse.h"
+#include "resource_ids.h"
+#include "window/main_frame.h"
+#include "window/tab_views.h"
+
+#include <QAction>
+
+namespace {
+
+constexpr int IDC_TABS = 1000;
+constexpr unsigned IDS_FIRST_TAB_CAPTION = 101;  // tab i: string 101 + i
+constexpr unsigned IDS_NEW_PROJECT_TEXT = 112;
+constexpr unsigned IDS_NEW_PROJECT_CAPTION = 113;
+
+// Stand until the first language setting replaces them, before the window is first drawn.
+const char* const ProvisionalTabCaptions[] = {
+    "Layout Default", "Layout FN1", "Layout FN2", "Mausoptionen", "Other", "Macros",
+};
+
+// The view's message map: each command with its handler and its update handler.
+struct CommandEntry {
+    unsigned Id;
+    void (CQelView::*Handler)();
+    void (CQelView::*Update)(QAction*);
+};
+
+constexpr CommandEntry MessageMap[] = {
+    {ID_FILE_NEW, &CQelView::OnNewProject, &CQelView::OnUpdateNewProject},
+    {ID_FILE_OPEN, &CQelView::OnOpenKeytable, &CQelView::OnUpdateOpenKeytable},
+    {ID_FILE_SAVE_AS, &CQelView::OnSaveKeytableAs, &CQelView::OnUpdateSaveKeytableAs},
+    {ID_DEVICE_UPLOAD, &CQelView::OnUploadSettings, &CQelView::OnUpdateUploadSettings},
+    {ID_DEVICE_DOWNLOAD, &CQelView::OnDownloadSettings, &CQelView::OnUpdateDownloadSettings},
+    {ID_DEVICE_ERASE, &CQelView::OnClearDevice, &CQelView::OnUpdateClearDevice},
+    {ID_DEVICE_INFO, &CQelView::OnDeviceInfo, &CQelView::OnUpdateDeviceInfo},
+    {ID_LANGUAGE_GERMAN, &CQelView::OnLanguageGerman, nullptr},
+    {ID_LANGUAGE_ENGLISH, &CQelView::OnLanguageEnglish, nullptr},
+};
+
+const CommandEntry* FindCommand(unsigned id)
+{
+    for (const CommandEntry& entry : MessageMap) {
+        if (entry.Id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CQelView::CQelView(QWidget* parent)
+    : QWidget(parent)
+{
+    OnCreate();
+}
+
+CQelView::CQelView(HidPlatform& platform, QWidget* parent)
+    : QWidget(parent)
+    , Device(platform)
+{
+    OnCreate();
+}
+
+CQelView::~CQelView() = default;
+
+void CQelView::OnCreate()
+{
+    BuildDialog(this, IDD_MAIN_FORM, [](const DialogControl& control, QWidget* parent) -> QWidget* {
+        return control.Id == IDC_TABS ? new CTabViews(parent) : nullptr;
+    });
+    DoDataExchange();
+}
+
+void CQelView::DoDataExchange()
+{
+    Tabs = BindControl<CTabViews>(this, IDC_TABS);
+}
+
+void CQelView::OnInitialUpdate()
+{
+    if (auto* frame = MainFrameOf(this))
+        frame->FitToForm();
+    for (int i = 0; i < Tabs->PageCount; ++i)
+        Tabs->InsertItem(i, QString::fromLatin1(ProvisionalTabCaptions[i]));
+    Tabs->CreatePages();
+    Tabs->SetCurSel(0);
+
+    DefaultPage = static_cast<CFormViewDefault*>(Tabs->Pages[0]);
+    Fn1Page = static_cast<CFormViewFn1*>(Tabs->Pages[1]);
+    Fn2Page = static_cast<CFormViewFn2*>(Tabs->Pages[2]);
+    MousePage = static_cast<CFormViewMouse*>(Tabs->Pages[3]);
+    CustomPage = static_cast<CFormViewCustom*>(Tabs->Pages[4]);
+    MacroPage = static_cast<CFormViewMacro*>(Tabs->Pages[5]);
+
+    DefaultPage->Device = &Device;
+    Fn1Page->Device = &Device;
+    Fn2Page->Device = &Device;
+    MacroPage->Device = &Device;
+    MousePage->Device = &Device;
+    CustomPage->Device = &Device;
+    DefaultPage->Fn1Page = Fn1Page;
+    DefaultPage->Fn2Page = Fn2Page;
+
+    MousePage->SetDefaults();
+    CustomPage->SetDefaults();
+    SetLanguage(LANGUAGE_GERMAN);
+}
+
+void CQelView::SetLanguage(QString code)
+{
+    SelectedTab = Tabs->GetCurSel();
+    Tabs->DeleteAllItems();
+    for (int i = 0; i < Tabs->PageCount; ++i)
+        Tabs->InsertItem(i, LoadLanguageString(IDS_FIRST_TAB_CAPTION + unsigned(i), code));
+    Tabs->SetCurSel(SelectedTab);
+
+    if (auto* frame = MainFrameOf(this))
+        frame->SetLanguage(code);
+    MousePage->ApplyLanguage();
+    CustomPage->ApplyLanguage();
+    MacroPage->ApplyLanguage();
+    LanguageCode = code;
+}
+
+bool CQelView::OnCmdMsg(unsigned id)
+{
+    const CommandEntry* entry = FindCommand(id);
+    if (!entry)
+        return false;
+    (this->*entry->Handler)();
+    return true;
+}
+
+bool CQelView::OnUpdateCmdUI(unsigned id, QAction* cmdUI)
+{
+    const CommandEntry* entry = FindCommand(id);
+    if (!entry || !entry->Update)
+        return false;
+    (this->*entry->Update)(cmdUI);
+    return true;
+}
+
+void CQelView::EnableByFlag(QAction* cmdUI, std::size_t flag) const
+{
+    cmdUI->setEnabled(CommandEnabled[flag]);
+}
+
+void CQelView::OnUpdateNewProject(QAction* cmdUI) { EnableByFlag(cmdUI, 0); }
+void CQelView::OnUpdateSaveKeytableAs(QAction* cmdUI) { EnableByFlag(cmdUI, 1); }
+void CQelView::OnUpdateOpenKeytable(QAction* cmdUI) { EnableByFlag(cmdUI, 2); }
+void CQelView::OnUpdateUploadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 3); }
+void CQelView::OnUpdateDownloadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 4); }
+void CQelView::OnUpdateClearDevice(QAction* cmdUI) { EnableByFlag(cmdUI, 5); }
+void CQelView::OnUpdateDeviceInfo(QAction* cmdUI) { EnableByFlag(cmdUI, 6); }
+
+QMessageBox::StandardButton CQelView::ShowViewMessage(unsigned textId, unsigned captionId,
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::Icon icon, const QString& suffix)
+{
+    return ShowMessageBox(this, LoadLanguageString(textId, LanguageCode) + suffix,
+                          LoadLanguageString(captionId, LanguageCode), buttons, icon);
+}
+
+void CQelView::LoadPagesFromImage()
+{
+    Device.LoadLayersFromImage();
+    Device.LoadMacrosFromImage();
+    DefaultPage->LoadLayer();
+    Fn1Page->LoadLayer();
+    Fn2Page->LoadLayer();
+    // The macro page's copy of its macro belongs to the configuration that was just replaced.
+    MacroPage->ShowSelectedMacro();
+}
+
+void CQelView::OnNewProject()
+{
+    if (ShowViewMessage(IDS_NEW_PROJECT_TEXT, IDS_NEW_PROJECT_CAPTION, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+
+    DefaultPage->ResetKeys();
+    Fn1Page->ResetKeys();
+    Fn2Page->ResetKeys();
+    MousePage->SetDefaults();
+    CustomPage->SetDefaults();
+    MacroPage->SetEmptyState();
+
+    Device.ClearImage();
+    for (LayerIndex layer : {LAYER_DEFAULT, LAYER_FN1, LAYER_FN2})
+        Device.Layers[layer].assign(LAYER_ENTRIES, KEYCODE_NONE);
+    Device.ClearMacros();
+}
+
+void CQelView::OnLanguageGerman()
+{
+    SetLanguage(LANGUAGE_GERMAN);
+}
+
+void CQelView::OnLanguageEnglish()
+{
+    SetLanguage(LANGUAGE_ENGLISH);
+}

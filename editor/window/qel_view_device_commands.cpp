@@ -1,0 +1,174 @@
+// The keyboard commands of the main view: write to the keyboard, read from it, erase it and show
+// its device information. Each command opens the keyboard itself, only after its question was
+// answered with OK, and closes it again on every path that opened it.
+
+#include "window/qel_view.h"
+
+#include "dialogs/dialog_device_info.h"
+#include "pages/form_view_custom.h"
+#include "pages/form_view_layer_default.h"
+#include "pages/form_view_layer_fn1.h"
+#include "pages/form_view_layer_fn2.h"
+#include "pages/form_view_macro.h"
+#include "pages/form_view_mouse.h"
+
+namespace {
+
+constexpr unsigned IDS_NO_DEVICE = 114;
+constexpr unsigned IDS_NO_DEVICE_CAPTION = 115;
+constexpr unsigned IDS_UPLOAD_QUESTION = 116;
+constexpr unsigned IDS_UPLOAD_QUESTION_CAPTION = 117;
+constexpr unsigned IDS_EXCHANGE_FAILED = 118;
+constexpr unsigned IDS_EXCHANGE_FAILED_CAPTION = 119;
+constexpr unsigned IDS_UPLOAD_DONE = 120;
+constexpr unsigned IDS_UPLOAD_DONE_CAPTION = 121;
+constexpr unsigned IDS_ERASE_QUESTION = 122;
+constexpr unsigned IDS_ERASE_QUESTION_CAPTION = 123;
+constexpr unsigned IDS_ERASE_DONE = 125;
+constexpr unsigned IDS_ERASE_DONE_CAPTION = 126;
+constexpr unsigned IDS_ERASE_REFUSED = 127;
+constexpr unsigned IDS_ERASE_REFUSED_CAPTION = 129;
+
+// Why the keyboard refused an erase, by its ErrorCode; the same English in every language.
+QString EraseReason(std::uint8_t errorCode)
+{
+    switch (errorCode) {
+    case ERASE_ERROR_BLOCK_RANGE:
+        return QStringLiteral("Error: Block numer is out of range");
+    case ERASE_ERROR_ERASE_COUNT:
+        return QStringLiteral("Error: Erasecount could not written");
+    case ERASE_ERROR_ERASE_WRITE:
+        return QStringLiteral("Error: Erase/Write failed");
+    case ERASE_ERROR_LOCKED:
+        return QStringLiteral("Error: Device is locked");
+    default:
+        return {};
+    }
+}
+
+// An information box of the view with one OK button.
+void Tell(CQelView* view, unsigned text, unsigned caption)
+{
+    view->ShowViewMessage(text, caption, QMessageBox::Ok, QMessageBox::Information);
+}
+
+// True when the user answered the question with OK.
+bool Confirmed(CQelView* view, unsigned text, unsigned caption)
+{
+    return view->ShowViewMessage(text, caption, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+// The keyboard refused the erase: the general error text with the reason of its ErrorCode.
+void TellEraseRefused(CQelView* view, const ConfigReport& reply)
+{
+    view->ShowViewMessage(IDS_ERASE_REFUSED, IDS_ERASE_REFUSED_CAPTION, QMessageBox::Ok, QMessageBox::Critical,
+                          QStringLiteral(": ") + EraseReason(reply[ERASE_ERROR_CODE]));
+}
+
+// Opens the keyboard; when there is none, says so and closes what was opened of it.
+bool OpenKeyboard(CQelView* view)
+{
+    if (view->Device.OpenDevice() >= 1)
+        return true;
+    Tell(view, IDS_NO_DEVICE, IDS_NO_DEVICE_CAPTION);
+    view->Device.CloseDevice();
+    return false;
+}
+
+bool EraseDone(const ConfigReport& reply)
+{
+    return reply[ERASE_STATUS] == 0;
+}
+
+}  // namespace
+
+void CQelView::OnUploadSettings()
+{
+    if (!Confirmed(this, IDS_UPLOAD_QUESTION, IDS_UPLOAD_QUESTION_CAPTION))
+        return;
+    if (!OpenKeyboard(this))
+        return;
+    Device.LockCode = BLANK_LOCK_CODE;
+
+    ConfigReport eraseReply;
+    eraseReply.fill(0xFF);
+    if (Device.EraseDevice(eraseReply.data()) != XFER_OK) {
+        Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
+        Device.CloseDevice();
+        return;
+    }
+    // Writing over a refused erase would program blocks that were never erased and still
+    // report success.
+    if (!EraseDone(eraseReply)) {
+        TellEraseRefused(this, eraseReply);
+        Device.CloseDevice();
+        return;
+    }
+
+    Device.BuildImage();
+    ConfigReport reply;
+    std::uint8_t count = 0;
+    for (std::size_t block = 0; block < BLOCK_COUNT; ++block) {
+        const ConfigReport request = Device.MakeRequest(CMD_WRITE_BLOCK, static_cast<std::uint8_t>(block));
+        if (Device.Exchange(request, reply, count) != XFER_OK) {
+            Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
+            Device.CloseDevice();
+            return;
+        }
+    }
+    Tell(this, IDS_UPLOAD_DONE, IDS_UPLOAD_DONE_CAPTION);
+    Device.CloseDevice();
+}
+
+void CQelView::OnDownloadSettings()
+{
+    if (!OpenKeyboard(this))
+        return;
+    Device.LockCode = BLANK_LOCK_CODE;
+
+    // A read that stops part of the way would leave an image half the keyboard's and half the
+    // one before: the one before is put back, and nothing else is touched.
+    const ConfigImage before = Device.Image;
+    if (Device.ReadImage() != XFER_OK) {
+        Device.Image = before;
+        Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
+        Device.CloseDevice();
+        return;
+    }
+    LoadPagesFromImage();
+    MousePage->ReadFromDevice();
+    CustomPage->ReadFromDevice();
+    Device.CloseDevice();
+}
+
+void CQelView::OnClearDevice()
+{
+    if (!Confirmed(this, IDS_ERASE_QUESTION, IDS_ERASE_QUESTION_CAPTION))
+        return;
+    if (!OpenKeyboard(this))
+        return;
+    Device.LockCode = BLANK_LOCK_CODE;
+
+    // A failed exchange leaves the buffer as filled, which then reads as a refusal without a
+    // reason.
+    ConfigReport reply;
+    reply.fill(0xFF);
+    if (Device.EraseDevice(reply.data()) != XFER_OK)
+        Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
+    if (EraseDone(reply))
+        Tell(this, IDS_ERASE_DONE, IDS_ERASE_DONE_CAPTION);
+    else
+        TellEraseRefused(this, reply);
+    Device.CloseDevice();
+}
+
+void CQelView::OnDeviceInfo()
+{
+    // Only a check that the keyboard is there: the dialog opens it again itself.
+    if (!OpenKeyboard(this))
+        return;
+    Device.CloseDevice();
+    CDialogDeviceInfo dialog(this);
+    dialog.Device = &Device;
+    dialog.DoModal();
+}

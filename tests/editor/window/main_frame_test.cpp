@@ -1,0 +1,279 @@
+// The main frame: its menus in both languages, the status bar's prompts, the toolbar and its tool
+// tips, the version, the title and the window's fixed size.
+
+#include "helpers/editor_window.h"
+#include "helpers/qstring_printer.h"
+#include "resource_ids.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Title = QStringLiteral("Varnolt - K4M Editor");
+const QString HelpItem = QStringLiteral("Version 1.0.0.0");
+
+// The menu bar as the user reads it: each title, then its items ("-" a separator).
+QStringList MenuTexts(CMainFrame& frame)
+{
+    QStringList texts;
+    for (QAction* title : frame.menuBar()->actions()) {
+        texts << title->text() + u':';
+        for (QAction* item : title->menu()->actions())
+            texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return texts;
+}
+
+struct LanguageCase {
+    const char* Name;
+    unsigned Command;  // chosen from the menu before the check; 0: right after start
+    QStringList Menu;
+};
+
+TEST(MainFrame, MenuTextsAfterStartAndEachLanguageSwitch)
+{
+    const QStringList german = {"Datei:", "Neu", "Öffnen", "Speichern", "-", "Beenden",
+                                "Sprache:", "Deutsch", "Englisch", "Hilfe:", HelpItem};
+    const QStringList english = {"File:", "New", "Open", "Save", "-", "Exit",
+                                 "Language:", "German", "English", "Help:", HelpItem};
+    const LanguageCase cases[] = {
+        {"start", 0, german},
+        {"English", ID_LANGUAGE_ENGLISH, english},
+        {"English again", ID_LANGUAGE_ENGLISH, english},
+        {"German", ID_LANGUAGE_GERMAN, german},
+    };
+    EditorWindow window;
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Command)
+            ChooseMenuItem(window.Frame, c.Command);
+        EXPECT_EQ(MenuTexts(window.Frame), c.Menu);
+        EXPECT_EQ(window.Frame.windowTitle(), Title);
+        const QString code = c.Command == ID_LANGUAGE_ENGLISH ? "en-EN" : "de-DE";
+        EXPECT_EQ(window.Frame.LanguageCode, code);
+        EXPECT_EQ(window.View().LanguageCode, code);
+    }
+}
+
+TEST(MainFrame, MissingStringsShowAsQuestionMarksButTheHelpItemStays)
+{
+    EditorWindow window;
+    window.Frame.SetLanguage("xx-XX");  // a bundle that holds none of the menu's strings
+    const QStringList expected = {"???:", "???", "???", "???", "-", "???", "???:", "???", "???", "???:", HelpItem};
+    EXPECT_EQ(MenuTexts(window.Frame), expected);
+    EXPECT_EQ(window.Frame.LanguageCode, "xx-XX");
+}
+
+// No command has a shortcut key, and the hints of the menu resource are gone.
+TEST(MainFrame, NoKeyRunsACommand)
+{
+    EditorWindow window;
+    for (QAction* action : window.Frame.findChildren<QAction*>())
+        EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
+    for (const QString& text : MenuTexts(window.Frame)) {
+        EXPECT_FALSE(text.contains(u'&')) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'\t')) << text.toStdString();
+    }
+    // Ctrl+N would ask for a new project, Ctrl+O open a file dialog: nothing opens.
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
+        QTest::keyClick(&window.Frame, key, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(MainFrame, VersionIsTheFileVersionInUpperCaseHexadecimal)
+{
+    EXPECT_EQ(CMainFrame::GetVersionString(), "1.0.0.0");
+    struct Case {
+        FileVersion Version;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 0}, "1.0.0.0"},
+        {{10, 255, 0, 1}, "A.FF.0.1"},
+        {{0xFFFF, 0x1000, 16, 9}, "FFFF.1000.10.9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFileVersion(c.Version), c.Text);
+}
+
+TEST(MainFrame, ToolbarHoldsTheSevenCommandsAtTheTop)
+{
+    EditorWindow window;
+    QToolBar* toolbar = window.Frame.ToolBar;
+    const std::vector<unsigned> expected = {32772, 32773, 32774, 32775, 32776, 32777, 32778};
+    std::vector<unsigned> commands;
+    for (QAction* action : toolbar->actions()) {
+        commands.push_back(action->data().toUInt());
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_TRUE(action->isEnabled());
+    }
+    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
+    EXPECT_EQ(window.Frame.toolBarArea(toolbar), Qt::TopToolBarArea);
+    EXPECT_TRUE(toolbar->isMovable());
+    EXPECT_TRUE(toolbar->isFloatable());
+    EXPECT_EQ(toolbar->allowedAreas(), Qt::AllToolBarAreas);
+    // The keyboard commands are on the toolbar only; the file commands in the menu too.
+    for (unsigned id : {32775u, 32776u, 32777u, 32778u})
+        EXPECT_EQ(MenuOf(window.Frame, id), nullptr) << id;
+    for (unsigned id : {32772u, 32773u, 32774u})
+        EXPECT_NE(MenuOf(window.Frame, id), nullptr) << id;
+}
+
+TEST(MainFrame, EveryCommandStaysEnabled)
+{
+    EditorWindow window;
+    OpenMenuOf(window.Frame, ID_FILE_NEW)->close();
+    for (unsigned id = ID_FILE_NEW; id <= ID_DEVICE_INFO; ++id)
+        EXPECT_TRUE(window.Frame.CommandAction(id)->isEnabled()) << id;
+}
+
+// The status bar shows the built-in string of what the mouse is on, in every language, and
+// "Bereit" when it is on nothing.
+TEST(MainFrame, StatusBarShowsTheBuiltInPromptOfWhatIsHighlighted)
+{
+    struct Prompt {
+        unsigned Command;
+        const char* Text;
+    };
+    const Prompt toolbar[] = {
+        {32772, "Neu"}, {32773, "Öffnen"}, {32774, "Speichern"}, {32775, "Einstellungen Hochladen"},
+        {32776, "Einstellungen Herunterladen"}, {32777, "Gerät Leeren"}, {32778, "Geräteinformationen"},
+    };
+    const Prompt menu[] = {{32772, "Neu"}, {57665, "Beenden"}, {32781, "Englisch"}, {57664, "Über"}};
+
+    EditorWindow window;
+    QStatusBar* status = window.Frame.StatusBar;
+    EXPECT_EQ(status->currentMessage(), "Bereit");
+    for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
+        SCOPED_TRACE(language);
+        ChooseMenuItem(window.Frame, language);
+        for (const Prompt& p : toolbar) {
+            QTest::mouseMove(ToolButtonOf(window.Frame, p.Command));
+            EXPECT_EQ(status->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
+        }
+        QTest::mouseMove(window.View().Tabs);
+        EXPECT_EQ(status->currentMessage(), "Bereit");
+        for (const Prompt& p : menu) {
+            QMenu* dropDown = OpenMenuOf(window.Frame, p.Command);
+            QTest::mouseMove(dropDown, dropDown->actionGeometry(window.Frame.CommandAction(p.Command)).center());
+            EXPECT_EQ(status->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
+            dropDown->close();
+        }
+    }
+}
+
+struct ToolTipCase {
+    const char* Language;
+    int ToolId;
+    const char* Expected;  // the text after the call, which starts as "before"
+};
+
+TEST(MainFrame, ToolTipsComeOnlyFromTheBundleOfTheFramesLanguage)
+{
+    const QString longTip(63, u'x');  // the bundle's string has 70 characters
+    const ToolTipCase cases[] = {
+        {"en-EN", 4, "Write settings to keyboard"},
+        {"en-EN", 1, "New"},
+        {"en-EN", 7, "Device information"},
+        {"en-EN", 0, ""},      // names no button: no text, though the bundle is there
+        {"en-EN", 8, ""},
+        {"xx-XX", 4, "63 x"},  // cut to 63 characters
+        {"xx-XX", 1, ""},      // the bundle lacks the string
+        {"de-DE", 4, "before"},      // no bundle: the tool tip keeps its text
+        {"broken-XX", 4, "before"},  // a file that is no bundle
+    };
+    EditorWindow window;
+    for (const ToolTipCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + std::to_string(c.ToolId));
+        window.Frame.LanguageCode = c.Language;
+        QString text = "before";
+        window.Frame.OnToolTipText(c.ToolId, text);
+        EXPECT_EQ(text, std::string(c.Expected) == "63 x" ? longTip : QString::fromUtf8(c.Expected));
+    }
+}
+
+// What the user sees when the mouse rests on a button: the tip in English, none in German.
+TEST(MainFrame, ToolTipShowsOnAToolbarButton)
+{
+    EditorWindow window;
+    QWidget* button = ToolButtonOf(window.Frame, ID_DEVICE_UPLOAD);
+    const auto hover = [&] {
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+    };
+    ChooseMenuItem(window.Frame, ID_LANGUAGE_ENGLISH);
+    hover();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Write settings to keyboard");
+
+    ChooseMenuItem(window.Frame, ID_LANGUAGE_GERMAN);
+    hover();
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// The window is fixed at the size that shows the whole form with its bars, wherever the toolbar is.
+TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
+{
+    EditorWindow window;
+    CMainFrame& frame = window.Frame;
+    const Qt::WindowFlags flags = frame.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+
+    const QSize form(444, 585);  // template 101: 296 x 360 dialog units
+    const auto expectWholeForm = [&](const char* where) {
+        SCOPED_TRACE(where);
+        // The window fits itself once the layout has settled.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == frame.sizeHint(); }, 2000));
+        EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+        EXPECT_EQ(frame.size(), frame.minimumSize());
+        CQelView& view = window.View();
+        EXPECT_EQ(view.size(), form);
+        EXPECT_TRUE(frame.rect().contains(view.geometry()));
+        const QRect bars[] = {frame.menuBar()->geometry(), frame.StatusBar->geometry(),
+                              frame.ToolBar->isWindow() ? QRect() : frame.ToolBar->geometry()};
+        for (const QRect& bar : bars)
+            EXPECT_FALSE(bar.intersects(view.geometry()));
+        return frame.size();
+    };
+
+    const QSize top = expectWholeForm("top");
+    frame.addToolBar(Qt::LeftToolBarArea, frame.ToolBar);
+    const QSize left = expectWholeForm("left");
+    EXPECT_GT(left.width(), top.width());
+    EXPECT_LT(left.height(), top.height());
+    frame.addToolBar(Qt::BottomToolBarArea, frame.ToolBar);
+    EXPECT_EQ(expectWholeForm("bottom"), top);
+    frame.addToolBar(Qt::RightToolBarArea, frame.ToolBar);
+    EXPECT_EQ(expectWholeForm("right"), left);
+    frame.addToolBar(Qt::TopToolBarArea, frame.ToolBar);
+    EXPECT_EQ(expectWholeForm("top again"), top);
+
+    // Dragged away by its handle, the toolbar floats and the window gives up its row.
+    QToolBar* toolbar = frame.ToolBar;
+    const QPoint handle(4, toolbar->height() / 2);
+    QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 30; ++step)
+        QTest::mouseMove(toolbar, handle + QPoint(step * 20, step * 40));
+    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, handle + QPoint(600, 1200));
+    ASSERT_TRUE(toolbar->isFloating());
+    const QSize floating = expectWholeForm("floating");
+    EXPECT_EQ(floating.width(), top.width());
+    EXPECT_LT(floating.height(), top.height());
+    frame.addToolBar(Qt::TopToolBarArea, toolbar);
+    expectWholeForm("docked again");
+}
+
+}  // namespace
