@@ -3,8 +3,8 @@
 #include "controls/control_ids.h"
 #include "controls/debug_output.h"
 #include "controls/dialog_builder.h"
+#include "language/language_holder.h"
 #include "language/string_table.h"
-#include "window/main_frame.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,8 +147,8 @@ void SetItemTextFromLanguage(QWidget* window, unsigned id, const QString& code)
 
 QString FrameLanguageCode(const QWidget* widget)
 {
-    const CMainFrame* frame = MainFrameOf(widget);
-    return frame ? frame->LanguageCode : LANGUAGE_GERMAN;
+    const auto* holder = dynamic_cast<const LanguageHolder*>(NearestMainWindow(widget));
+    return holder ? holder->HeldLanguageCode() : LANGUAGE_GERMAN;
 }
 
 void ApplyLanguageTexts(QWidget* window, std::span<const unsigned> controls, unsigned captionId)

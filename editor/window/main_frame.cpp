@@ -236,12 +236,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 CMainFrame* MainFrameOf(const QWidget* widget)
 {
-    for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;
-         ancestor = ancestor->parentWidget()) {
-        if (auto* window = qobject_cast<QMainWindow*>(ancestor))
-            return qobject_cast<CMainFrame*>(window);
-    }
-    return nullptr;
+    return qobject_cast<CMainFrame*>(NearestMainWindow(widget));
 }
 
 QString FormatFileVersion(const FileVersion& version)

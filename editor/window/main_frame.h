@@ -3,6 +3,7 @@
 // message pane, and the main view. It is fixed at the size that shows the whole form with its
 // bars, and fits itself again when the toolbar is docked at another side or floated.
 
+#include "language/language_holder.h"
 #include "version_resource.h"
 
 #include <QMainWindow>
@@ -16,7 +17,7 @@ class QAction;
 class QStatusBar;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public LanguageHolder {
     Q_OBJECT
 
 public:
@@ -34,6 +35,7 @@ public:
     // most 63 characters, into text: empty when the bundle lacks the string or the id names no
     // button; text is left as it is when the bundle cannot be loaded.
     void OnToolTipText(int toolId, QString& text) const;
+    QString HeldLanguageCode() const override { return LanguageCode; }
     // The program's file version, "%X.%X.%X.%X".
     static QString GetVersionString();
 
