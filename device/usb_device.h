@@ -161,6 +161,10 @@ public:
     int ReadImage();
     int ReadDeviceInfo(std::uint8_t* buffer);
     int EraseDevice(std::uint8_t* buffer);
+    // One exchange of `command` (MakeRequest's request) into a buffer of REPORT_BYTES: on
+    // XFER_OK the bytes that the reply delivered are copied over its start, its other bytes keep
+    // what they held; on any other result it is not touched. Returns an ExchangeResult.
+    int ExchangeInto(std::uint8_t command, std::uint8_t* buffer);
 
     // A request of `command`: block number for the two block commands, LockCode for all but
     // CMD_GET_INFO, the block's 32 image bytes for CMD_WRITE_BLOCK; every other byte 0.
@@ -178,5 +182,4 @@ private:
     HidPlatform* Hid;
     void CloseIfOpen(HidHandle& handle);
     std::uint16_t ReportLength(HidHandle handle);
-    int ExchangeInto(std::uint8_t command, std::uint8_t* buffer);
 };

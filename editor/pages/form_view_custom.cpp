@@ -3,7 +3,6 @@
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
 #include "language/language.h"
-#include "pages/settings_request.h"
 #include "usb_device.h"
 
 #include <QComboBox>
@@ -96,7 +95,7 @@ void CFormViewCustom::ReadFromDevice()
 
     // The lock-keys reply goes over the same buffer: its first 16 bytes read 0xFF again.
     std::fill_n(reply.begin(), 16, std::uint8_t(0xFF));
-    if (RequestSettings(*Device, CMD_GET_LOCK_KEYS, reply) != XFER_OK)
+    if (Device->ExchangeInto(CMD_GET_LOCK_KEYS, reply.data()) != XFER_OK)
         return;
     const std::uint8_t lockKeys = reply[REPLY_DATA];
     SelectLockKey(Fn1LockKeyList, lockKeys & 0x0F);

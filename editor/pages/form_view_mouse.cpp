@@ -3,7 +3,6 @@
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
 #include "language/language.h"
-#include "pages/settings_request.h"
 #include "usb_device.h"
 
 #include <QCheckBox>
@@ -141,7 +140,7 @@ void CFormViewMouse::ReadFromDevice()
     reply.fill(0xFF);
     // A failed exchange leaves the page as it was: a record of 0xFF bytes would look like the
     // keyboard's settings and go into the next saved file.
-    if (RequestSettings(*Device, CMD_GET_MOUSE, reply) != XFER_OK)
+    if (Device->ExchangeInto(CMD_GET_MOUSE, reply.data()) != XFER_OK)
         return;
     // Reply bytes 5 to 19 carry record bytes 0 to 14 (byte 15 is not sent, and not shown);
     // those that a short reply did not deliver read 0xFF.
