@@ -126,8 +126,12 @@ void CFormViewMacro::OnSelectMode()
 {
     const std::uint8_t mode = SelectedMode();
     ShownMacro[0] = mode;
-    if (std::uint8_t* record = Record(SelectedMacroNumber()))
+    if (std::uint8_t* record = Record(SelectedMacroNumber())) {
         record[0] = mode;
+        // The copy may not hold the record's step 1: New leaves it zero while the record's step
+        // is empty, which reads as 0 ms in "Cell" but is 25500 ms on the keyboard.
+        ShownMacro[1] = record[1];
+    }
     // Step 1 changes its meaning with the mode into or out of "Cell".
     UpdateFirstStepCaption();
 }

@@ -338,6 +338,29 @@ TEST_F(MacroPage, TheEmptyStateOfNewRunsNoHandler)
     EXPECT_EQ(AllRecords(), stored);
 }
 
+// After New the page's copy is all zero while every record is unused: a change of mode renews
+// step 1 as the record holds it, which is what the macro shows when chosen again and what an
+// upload sends.
+TEST_F(MacroPage, AfterNewAChangeOfModeShowsStepOneAsTheRecordHoldsIt)
+{
+    const std::pair<int, const char*> cases[] = {{MACRO_MODE_CELL, "25500\nms"}, {MACRO_MODE_TYPING, ""}};
+    for (const auto& [mode, caption] : cases) {
+        SCOPED_TRACE(mode);
+        Device.Macros[0] = MakeRecord(MACRO_MODE_CELL, {{0, 5}, {1, 0x04}});
+        ChooseMacro(0);
+        // What New does to the page and the device object.
+        Page.SetEmptyState();
+        Device.ClearMacros();
+
+        ChooseMode(mode);
+        EXPECT_EQ(Caption(0), QString::fromUtf8(caption));
+        EXPECT_EQ(Device.Macros[0], MakeRecord(std::uint8_t(mode)));
+        ChooseMacro(1);
+        ChooseMacro(0);
+        EXPECT_EQ(Caption(0), QString::fromUtf8(caption)) << "shown again";
+    }
+}
+
 TEST_F(MacroPage, RelabelsModeAndClearOnly)
 {
     CMainFrame frame;
