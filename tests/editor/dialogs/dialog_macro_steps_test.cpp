@@ -69,18 +69,22 @@ QPushButton* Button(QWidget* dialog, int id)
 
 TEST(DialogKeySelectMacro, OpensAtNoneInGermanWithTheFocusInTheList)
 {
-    RunKeyDialog([](CDialogKeySelectMacro& dialog) {
-        ASSERT_EQ(dialog.KeyList->count(), 216);
-        EXPECT_EQ(dialog.KeyList->itemText(0), QStringLiteral("None"));
-        EXPECT_EQ(dialog.KeyList->itemText(28), QStringLiteral("Keyboard 2 and @ - German: 2 and \\"));
-        EXPECT_EQ(dialog.KeyList->itemText(215), QStringLiteral("Keyboard RighGUI (Windows/Command)"));
-        EXPECT_EQ(dialog.KeyList->currentIndex(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), dialog.KeyList);
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taste Zuweisen"));
-        EXPECT_EQ(TextOf(&dialog, 1067), QStringLiteral("Taste"));
-        EXPECT_EQ(TextOf(&dialog, 1044), QStringLiteral("OK"));
-        EXPECT_EQ(TextOf(&dialog, 1028), QStringLiteral("Schließen"));
-        ClickButton(dialog.CancelButton);
+    // A new list stands at its first item anyway: from another row, the check shows that the
+    // dialog selects "None" itself when it opens.
+    CDialogKeySelectMacro dialog(nullptr);
+    dialog.KeyList->setCurrentIndex(9);
+    RunAnswered<CDialogKeySelectMacro>(dialog, [](CDialogKeySelectMacro& open) {
+        ASSERT_EQ(open.KeyList->count(), 216);
+        EXPECT_EQ(open.KeyList->itemText(0), QStringLiteral("None"));
+        EXPECT_EQ(open.KeyList->itemText(28), QStringLiteral("Keyboard 2 and @ - German: 2 and \\"));
+        EXPECT_EQ(open.KeyList->itemText(215), QStringLiteral("Keyboard RighGUI (Windows/Command)"));
+        EXPECT_EQ(open.KeyList->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), open.KeyList);
+        EXPECT_EQ(open.windowTitle(), QStringLiteral("Taste Zuweisen"));
+        EXPECT_EQ(TextOf(&open, 1067), QStringLiteral("Taste"));
+        EXPECT_EQ(TextOf(&open, 1044), QStringLiteral("OK"));
+        EXPECT_EQ(TextOf(&open, 1028), QStringLiteral("Schließen"));
+        ClickButton(open.CancelButton);
     });
 }
 
