@@ -1,7 +1,8 @@
 # Language bundles beside the test executable, whose GetExeFolder is its own folder:
 #   en-EN.rcc       the editor's English bundle
-#   xx-XX.rcc       a test table that lacks string 105, holds an empty string 101, a tab inside
-#                   string 102 and a string 32775 longer than a tool tip
+#   xx-XX.rcc       a test table of four strings that lacks every other (105, 130 and 1044
+#                   among them), holds an empty string 101, a tab inside string 102 and a
+#                   string 32775 longer than a tool tip
 #   xx-XX.lang      the same bundle under a name with an extension of its own
 #   broken-XX.rcc   a file that exists but is no bundle
 set(K4M_TEST_BUNDLE_DIR ${CMAKE_CURRENT_BINARY_DIR})

@@ -243,7 +243,11 @@ TEST(DialogDeviceInfo, AKeyboardGoneBeforeTheDialogOpensItGivesTheMessageThenAnE
 struct LanguageCase {
     const QString* Language;  // nullptr: no main frame
     QString Caption;
+    QString Button;
 };
+
+// The test table without strings 130 and 1044: a button left as the template has it shows "OK".
+const QString TableWithoutOk = QStringLiteral("xx-XX");
 
 TEST(DialogDeviceInfo, CaptionAndButtonFollowTheMainFrameTheLinesDoNot)
 {
@@ -252,9 +256,10 @@ TEST(DialogDeviceInfo, CaptionAndButtonFollowTheMainFrameTheLinesDoNot)
     ASSERT_EQ(germanLines.size(), 7);
 
     const LanguageCase cases[] = {
-        {nullptr, QStringLiteral("Geräteinformationen")},
-        {&LANGUAGE_GERMAN, QStringLiteral("Geräteinformationen")},
-        {&LANGUAGE_ENGLISH, QStringLiteral("Device Information")},
+        {nullptr, QStringLiteral("Geräteinformationen"), QStringLiteral("OK")},
+        {&LANGUAGE_GERMAN, QStringLiteral("Geräteinformationen"), QStringLiteral("OK")},
+        {&LANGUAGE_ENGLISH, QStringLiteral("Device Information"), QStringLiteral("OK")},
+        {&TableWithoutOk, QStringLiteral("???"), QStringLiteral("???")},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.Caption.toStdString());
@@ -263,7 +268,7 @@ TEST(DialogDeviceInfo, CaptionAndButtonFollowTheMainFrameTheLinesDoNot)
         CDialogDeviceInfo& dialog = framed.Dialog;
         ModalAnswer<CDialogDeviceInfo> answer([&](CDialogDeviceInfo& open) {
             EXPECT_EQ(open.windowTitle(), c.Caption);
-            EXPECT_EQ(OkButtonOf(open)->text(), QStringLiteral("OK"));
+            EXPECT_EQ(OkButtonOf(open)->text(), c.Button);
             EXPECT_FALSE(open.windowFlags() & Qt::WindowCloseButtonHint);
             EXPECT_EQ(open.focusWidget(), open.InfoList);
             EXPECT_EQ(Lines(open.InfoList), germanLines);
