@@ -430,6 +430,35 @@ TEST(KeyboardCommands, AnEraseEmptiesTheKeyboardOnly)
     EXPECT_TRUE(after == before);
 }
 
+// Runs seen once, at the first event that a T gets: while it is being built, so before anything
+// that it does when it opens.
+template <class T>
+class FirstEventOf : public QObject {
+public:
+    explicit FirstEventOf(std::function<void()> seen)
+        : Seen(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstEventOf() override { qApp->removeEventFilter(this); }
+
+    bool Happened() const { return Done; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!Done && qobject_cast<T*>(watched)) {
+            Done = true;
+            Seen();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> Seen;
+    bool Done = false;
+};
+
 TEST(KeyboardCommands, DeviceInformationChecksForTheKeyboardThenItsDialogReadsIt)
 {
     for (bool english : {false, true}) {
@@ -442,6 +471,13 @@ TEST(KeyboardCommands, DeviceInformationChecksForTheKeyboardThenItsDialogReadsIt
         std::size_t openWhileShown = 99;
         int opensBeforeDialog = 0;
         int dialogs = 0;
+        // The dialog's own open would close what the view's check left open: look before it.
+        std::size_t openWhenBuilt = 99;
+        int opensWhenBuilt = 0;
+        FirstEventOf<CDialogDeviceInfo> built([&] {
+            openWhenBuilt = window.Platform.OpenHandles().size();
+            opensWhenBuilt = window.Platform.Opens;
+        });
         const auto shown = RunCommand(
             window, ID_DEVICE_INFO, {},
             [&](QDialog& dialog) {
@@ -462,6 +498,9 @@ TEST(KeyboardCommands, DeviceInformationChecksForTheKeyboardThenItsDialogReadsIt
         EXPECT_EQ(lines.value(0), "Custom data: C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 CA CB CC CD CE CF ");
         EXPECT_EQ(lines.value(4), "Firmware version: 0102");
         EXPECT_EQ(lines.size(), 7);
+        EXPECT_TRUE(built.Happened());
+        EXPECT_EQ(opensWhenBuilt, 18) << "the view's check opened the keyboard before the dialog";
+        EXPECT_EQ(openWhenBuilt, 0u) << "the view's check left the keyboard open for the dialog";
         EXPECT_EQ(openWhileShown, 0u);
         // The view's check and the dialog each opened the keyboard: twice the 18 opens of six interfaces.
         EXPECT_EQ(opensBeforeDialog, 2 * 18);
