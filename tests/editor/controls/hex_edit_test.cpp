@@ -68,6 +68,7 @@ TEST(HexEdit, TypedCharactersPassOrAreDropped)
     const Case cases[] = {
         {"filter off: every character, whatever the set", {0, Decimal, 2}, "12", 2, 0,
          {Char(u'x'), Char(u'-'), Char(u'7'), Ctrl('V')}, "12x-7CLIP"},
+        {"filter 2 is off too", {2, Decimal, 2}, "12", 2, 0, {Char(u'x'), Char(u'7')}, "12x7"},
         {"empty set: every character, backspace too", {1, "", 3}, "12", 2, 0,
          {Char(u'1'), Key(Qt::Key_Backspace, "\b"), Ctrl('V'), Char(u'\u00e0')}, "12"},
         {"typing up to the limit", DecimalField, "25", 2, 0, {Char(u'5')}, "255"},
@@ -82,6 +83,8 @@ TEST(HexEdit, TypedCharactersPassOrAreDropped)
         {"at the limit the clipboard keys are dropped", DecimalField, "255", 1, 2, {Ctrl('C'), Ctrl('X'), Ctrl('V')}, "255"},
         {"at the limit a selection after position 0 is not replaced", DecimalField, "255", 1, 2, {Char(u'7')}, "255"},
         {"at the limit typing at position 0 passes", DecimalField, "255", 0, 0, {Char(u'1')}, "1255"},
+        {"past the limit after a paste typing stops, backspace still passes", DecimalField, "1", 1, 0,
+         {Ctrl('V'), Char(u'2'), Key(Qt::Key_Backspace, "\b")}, "1CLI"},
         {"at the limit the whole text selected is replaced", DecimalField, "255", 0, 3, {Char(u'7')}, "7"},
         {"at the limit a selection from position 0 can be cut", DecimalField, "255", 0, 1, {Ctrl('X')}, "55", "2"},
         {"below the limit characters outside the set are dropped; Ctrl+A, Ctrl+Z, Tab and Enter too",
