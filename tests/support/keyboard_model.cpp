@@ -84,7 +84,7 @@ std::optional<ModelReply> KeyboardModel::HandleRequest(const std::uint8_t* repor
         break;
     }
 
-    if (ShortReply > 0 && ShortReply < r.size())
+    if (ShortReply > 0 && ShortReply < r.size() && (ShortReplyAt < 0 || index == ShortReplyAt))
         r.resize(ShortReply);
     reply.Late = index == LateReplyAt;
     return reply;

@@ -50,6 +50,7 @@ public:
     int NoReplyFrom = -1;           // exchanges from this index on (0-based) get no reply
     int LateReplyAt = -1;           // the reply of this exchange comes too late
     std::size_t ShortReply = 0;     // when > 0, replies deliver only this many bytes (report id counted)
+    int ShortReplyAt = -1;          // when >= 0, ShortReply cuts only the reply of this exchange
     // When > 0, an erase is refused with this reason. The refusal stands at position 0, where
     // the reader looks for it; that is the report-id byte, which a real read (hidraw, and the
     // FUSE stand-in) always delivers as 0, so only the in-process platform hands it back.

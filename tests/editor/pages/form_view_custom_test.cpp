@@ -176,20 +176,35 @@ TEST_F(CustomPage, AFailedRequestLeavesItsControlsAsTheyWere)
     }
 }
 
+// A reply that ends before byte 5 delivers nothing the page reads: those bytes read 0xFF, also
+// where the device-information reply left its custom bytes in the shared buffer.
 TEST_F(CustomPage, BytesAShortReplyDoesNotDeliverRead0xFF)
 {
-    // Both replies end before byte 5: no custom byte and no lock keys arrive.
-    StandInKeyboard stand([](KeyboardModel& keyboard) {
-        keyboard.CustomBytes = KeyboardBytes;
-        keyboard.ShortReply = 5;
-    });
-    Page.Device = &stand.Device;
-    ShowBefore();
+    struct Case {
+        const char* Name;
+        int ShortReplyAt;
+        QStringList Texts;
+    };
+    const Case cases[] = {
+        {"both replies short", -1, QStringList(16, QStringLiteral("FF"))},
+        // Custom byte 0, 0x0A, left in byte 5 would select "None" for FN2.
+        {"only the lock-keys reply short", 1, KeyboardTexts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StandInKeyboard stand([&](KeyboardModel& keyboard) {
+            keyboard.CustomBytes = KeyboardBytes;
+            keyboard.ShortReply = 5;
+            keyboard.ShortReplyAt = c.ShortReplyAt;
+        });
+        Page.Device = &stand.Device;
+        ShowBefore();
 
-    Page.ReadFromDevice();
+        Page.ReadFromDevice();
 
-    EXPECT_EQ(Texts(), QStringList(16, QStringLiteral("FF")));
-    EXPECT_EQ(Lists(), std::make_pair(-1, -1));
+        EXPECT_EQ(Texts(), c.Texts);
+        EXPECT_EQ(Lists(), std::make_pair(-1, -1));
+    }
 }
 
 TEST_F(CustomPage, ApplyLanguageRelabelsTheGroupsAndTheButtonOnly)
