@@ -248,7 +248,14 @@ TEST_F(EditorEndToEnd, ADownloadGoesUpToAnotherKeyboardByteForByte)
     waited.start();
     ASSERT_TRUE(AnswerMessage(UploadQuestionTitle, "upload-question-2.png"));
     ASSERT_FALSE(WaitForWindowNamed(ExchangeFailedTitle, MessageLimitMs).isEmpty());
-    EXPECT_GE(waited.elapsed(), 1000) << "the reply to block 10 was not awaited for its second";
+    // The one wait of 1000 ms, plus the question found, photographed and answered, 11 quick
+    // exchanges and the message found by polling, comes to 1.2 to 1.6 s on a busy machine.
+    // 3 s leaves a slower one well over a second to spare and still catches a wait counted in
+    // seconds, such as 5 s or three waits; a second wait of 1000 ms alone ends at about 2.5 s
+    // and passes.
+    const qint64 elapsed = waited.elapsed();
+    EXPECT_GE(elapsed, 1000) << "the reply to block 10 was not awaited for its second";
+    EXPECT_LE(elapsed, 3000) << "the reply to block 10 was awaited for more than its second";
     ASSERT_TRUE(AnswerMessage(ExchangeFailedTitle, "upload-failed.png"));
     EXPECT_TRUE(IsViewable(editor.Window));
 
