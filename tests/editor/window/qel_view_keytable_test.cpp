@@ -32,9 +32,9 @@ struct ErrorMessage {
 const ErrorMessage GermanError = {QStringLiteral("Es ist ein Fehler aufgetreten."), QStringLiteral("Fehler")};
 const ErrorMessage EnglishError = {QStringLiteral("An error occurred."), QStringLiteral("Error")};
 
-// Runs command id the given way, answers its file dialog with name (Escape for an empty one)
-// and then, when error is given, the message that must follow; with none, a message fails.
-void RunFileCommand(EditorWindow& window, unsigned id, Way way, const QString& name,
+// Runs command id the given way, answers its file dialog with answer and then, when error is
+// given, the message that must follow; with none, a message fails.
+void RunFileCommand(EditorWindow& window, unsigned id, Way way, const std::function<void(QFileDialog&)>& answer,
                     const ErrorMessage* error = nullptr)
 {
     std::optional<ModalAnswer<QMessageBox>> message;
@@ -48,7 +48,7 @@ void RunFileCommand(EditorWindow& window, unsigned id, Way way, const QString& n
     });
     {
         ModalAnswer<QFileDialog> dialog([&](QFileDialog& shown) {
-            AnswerFileDialog(shown, name);
+            answer(shown);
             // The dialog has closed; what comes now comes from the command.
             if (!error) {
                 noMessage.start();
@@ -72,6 +72,13 @@ void RunFileCommand(EditorWindow& window, unsigned id, Way way, const QString& n
     if (message) {
         EXPECT_TRUE(message->Answered()) << "no error message";
     }
+}
+
+// The same, the file dialog answered with name (Escape for an empty one).
+void RunFileCommand(EditorWindow& window, unsigned id, Way way, const QString& name,
+                    const ErrorMessage* error = nullptr)
+{
+    RunFileCommand(window, id, way, [&name](QFileDialog& dialog) { AnswerFileDialog(dialog, name); }, error);
 }
 
 // The device object's image holds its layers and macros, as building it gives them.
@@ -249,6 +256,25 @@ TEST_F(KeytableCommands, RefusedFileChangesNothingAndSaysSo)
         RunFileCommand(window, ID_FILE_OPEN, Way::Menu, path, c.Error);
         EXPECT_TRUE(Snapshot(window) == before);
     }
+}
+
+// The open dialog takes only a file that is there: it refuses a name that is not, with its own
+// question, and stays open; nothing is opened, and the editor shows no message of its own.
+TEST_F(KeytableCommands, OpenDialogRefusesANameThatIsNotThere)
+{
+    EditorWindow window;
+    ChangeConfiguration(window);
+    const Snapshot before(window);
+    QString question;
+    bool stayed = false;
+    RunFileCommand(window, ID_FILE_OPEN, Way::Toolbar, [&](QFileDialog& dialog) {
+        question = TypeFileName(dialog, Path(QStringLiteral("missing.qel")));
+        stayed = dialog.isVisible();
+        AnswerFileDialog(dialog, QString());
+    });
+    EXPECT_TRUE(question.contains(QStringLiteral("missing.qel"))) << question.toStdString();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(Snapshot(window) == before);
 }
 
 // A save that cannot be written leaves the old file whole and says so; only the image is built.
