@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 static_assert(IMAGE_BYTES == BLOCK_COUNT * BLOCK_BYTES);
 
@@ -247,11 +251,40 @@ bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
     return output.Close();
 }
 
+int OpenForReading(const QString& path, struct stat& status)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (S_ISDIR(status.st_mode))
+        error = EISDIR;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 std::optional<KeytableRecord> LoadKeytableFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat status {};
+    const int fd = OpenForReading(path, status);
+    if (fd < 0)
         return std::nullopt;
+    // Only a regular file ends: a pipe or a device may wait for a writer, or never run dry.
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     // One byte past the limit is enough to know a file is too large.
     QByteArray bytes;
     while (bytes.size() <= KEYTABLE_MAX_BYTES) {

@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 inline constexpr std::size_t CUSTOM_BYTE_COUNT = 16;
 inline constexpr qsizetype KEYTABLE_FILE_BYTES = 32518;     // every file the writer makes
 inline constexpr qsizetype KEYTABLE_MAX_BYTES = 1 << 20;     // a larger file is not read
@@ -76,5 +78,12 @@ public:
 // file, if any, is as it was).
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record);
 
-// Reads the file at path; nothing when it cannot be opened or read, or ReadKeytable refuses it.
+// Opens path for reading without waiting: a named pipe without a writer, or a terminal, gives a
+// descriptor at once. The caller decides on what was opened, in status, not on what the name
+// showed before: the name may have been given to another file since. The descriptor, or -1 with
+// errno set; a folder is refused with EISDIR.
+int OpenForReading(const QString& path, struct stat& status);
+
+// Reads the file at path; nothing when it cannot be opened or read, is no regular file, or
+// ReadKeytable refuses it.
 std::optional<KeytableRecord> LoadKeytableFile(const QString& path);

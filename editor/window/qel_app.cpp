@@ -1,6 +1,7 @@
 #include "window/qel_app.h"
 
 #include "controls/message_box.h"
+#include "keytable/keytable_file.h"
 #include "language/language.h"
 #include "resource_ids.h"
 #include "window/about_dlg.h"
@@ -15,9 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,22 +55,6 @@ QString OpenFailureReason(int error)
     }
 }
 
-// Opens path for reading; the descriptor, or -1 with errno set. A folder is refused like a file
-// that cannot be read, and a named pipe does not wait for a writer.
-int OpenForReading(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 CQelApp::CQelApp()
@@ -99,7 +82,9 @@ bool CQelApp::InitInstance(const QStringList& arguments)
 
 bool CQelApp::OpenDocumentFile(const QString& path)
 {
-    const int fd = OpenForReading(path);
+    // Not read, so any file but a folder will do; opened without waiting for a pipe's writer.
+    struct stat status {};
+    const int fd = OpenForReading(path, status);
     if (fd < 0) {
         const QString reason = OpenFailureReason(errno);
         ShowMessageBox(nullptr, QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, reason),

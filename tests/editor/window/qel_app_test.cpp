@@ -4,6 +4,7 @@
 #include "helpers/editor_window.h"
 #include "helpers/modal_helper.h"
 #include "helpers/qstring_printer.h"
+#include "helpers/special_files.h"
 #include "key_tables.h"
 #include "resource_ids.h"
 #include "window/about_dlg.h"
@@ -46,16 +47,24 @@ TEST(Application, StartsWithOneGermanWindowAndTheEmptyConfiguration)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    const QString pipe = folder.filePath("pipe.qel");
+    ASSERT_TRUE(MakeFifo(pipe));
     const StartCase cases[] = {
         {"no argument", {}},
         {"a Keytable file", {keytable}},
         {"options before the file", {"-x", "--y", keytable}},
         {"only the first file counts", {keytable, folder.filePath("missing.qel")}},
+        {"a named pipe that nobody writes", {pipe}},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.Name);
         CQelApp app;
-        ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
+        {
+            // Ends a wait for the pipe's writer, so that a start-up that waits fails here.
+            WaitGuard guard([&pipe] { return FeedFifo(pipe, QByteArray()); });
+            ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
+            EXPECT_FALSE(guard.Released()) << "start-up waited on the file";
+        }
         CMainFrame* frame = app.MainFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isVisible());

@@ -9,6 +9,7 @@
 #include "helpers/file_dialog_answer.h"
 #include "helpers/modal_helper.h"
 #include "helpers/qstring_printer.h"
+#include "helpers/special_files.h"
 #include "helpers/tmpfs_mount.h"
 #include "keytable/keytable_cases.h"
 #include "resource_ids.h"
@@ -275,6 +276,58 @@ TEST_F(KeytableCommands, OpenDialogRefusesANameThatIsNotThere)
     EXPECT_TRUE(question.contains(QStringLiteral("missing.qel"))) << question.toStdString();
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(Snapshot(window) == before);
+}
+
+// What is not a regular file is refused before a byte of it is read, and never waited on: the
+// error message, and nothing changes. Should the command wait all the same, the guard ends the
+// wait (a waiting reader of a pipe then gets a whole file), so that the test fails, not hangs.
+TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    const QByteArray sample = Utf16LeFile(SampleLines());
+    const QString lonelyPipe = Path(QStringLiteral("nobody-writes.qel"));
+    ASSERT_TRUE(MakeFifo(lonelyPipe));
+    const QString fullPipe = Path(QStringLiteral("whole-file.qel"));
+    ASSERT_TRUE(MakeFifo(fullPipe));
+    Descriptor writer(::open(NativePath(fullPipe).constData(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(writer.IsOpen());
+    ASSERT_EQ(::write(writer.Get(), sample.constData(), std::size_t(sample.size())), sample.size());
+    Terminal terminal;
+    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
+    // Under a name with the suffix, which the dialog would add to the device's own name.
+    const QString terminalPath = Path(QStringLiteral("terminal.qel"));
+    ASSERT_TRUE(QFile::link(terminal.Path, terminalPath));
+    const QString socketPath = Path(QStringLiteral("socket.qel"));
+    Descriptor socket;
+    ASSERT_TRUE(BindSocket(socket, socketPath));
+
+    struct Case {
+        const char* Name;
+        QString File;
+        std::function<bool()> Release;
+        const Descriptor* Holds;  // the pipe that must still hold the whole file afterwards
+    };
+    const Case cases[] = {
+        {"a named pipe that nobody writes", lonelyPipe, [&] { return FeedFifo(lonelyPipe, sample); }, nullptr},
+        {"a named pipe whose writer holds a whole file", fullPipe, [&] { writer.Close(); return true; }, &writer},
+        {"a terminal that nobody types on", terminalPath, [&] { terminal.Controller.Close(); return true; },
+         nullptr},
+        {"a socket", socketPath, [] { return false; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        ChangeConfiguration(window);
+        const Snapshot before(window);
+        {
+            WaitGuard guard(c.Release);
+            RunFileCommand(window, ID_FILE_OPEN, Way::Menu, c.File, &GermanError);
+            EXPECT_FALSE(guard.Released()) << "the command waited on the file";
+        }
+        EXPECT_TRUE(Snapshot(window) == before);
+        if (c.Holds && c.Holds->IsOpen()) {
+            EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the command read from the pipe";
+        }
+    }
 }
 
 // A save that cannot be written leaves the old file whole and says so; only the image is built.

@@ -1,0 +1,135 @@
+#pragma once
+// Files that are not regular files (a named pipe, a terminal, a socket), for the tests that a
+// command never waits on one; and a guard that ends such a wait after all, so that the test
+// fails instead of hanging.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+// A file descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1)
+        : Fd(fd)
+    {
+    }
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return Fd; }
+    bool IsOpen() const { return Fd >= 0; }
+    void Reset(int fd)
+    {
+        Close();
+        Fd = fd;
+    }
+    void Close()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
+    }
+
+private:
+    int Fd;
+};
+
+// Calls release on a thread of its own once the time limit has passed while it lives, and again
+// every 50 ms until release says that it released something. Released() tells whether it had to.
+class WaitGuard {
+public:
+    explicit WaitGuard(std::function<bool()> release,
+                       std::chrono::milliseconds limit = std::chrono::seconds(5))
+        : Thread([this, release = std::move(release), limit](std::stop_token stop) {
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            std::condition_variable_any wake;
+            const auto stopped = [] { return false; };
+            wake.wait_for(lock, stop, limit, stopped);
+            while (!stop.stop_requested()) {
+                if (release()) {
+                    Fired = true;
+                    return;
+                }
+                wake.wait_for(lock, stop, std::chrono::milliseconds(50), stopped);
+            }
+        })
+    {
+    }
+
+    bool Released() const { return Fired; }
+
+private:
+    std::atomic<bool> Fired = false;
+    std::jthread Thread;  // last: stopped and joined before the rest goes
+};
+
+inline QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
+
+inline bool MakeFifo(const QString& path) { return ::mkfifo(NativePath(path).constData(), 0666) == 0; }
+
+// Opens the named pipe at path for writing when a reader has it open (or waits in its open), writes
+// bytes and closes it; false when no reader was there.
+inline bool FeedFifo(const QString& path, const QByteArray& bytes)
+{
+    Descriptor writer(::open(NativePath(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!writer.IsOpen())
+        return false;
+    // A pipe holds 64 KiB: more than a whole Keytable file.
+    return ::write(writer.Get(), bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+}
+
+// The bytes that wait in the pipe behind fd.
+inline int BytesInPipe(int fd)
+{
+    int count = -1;
+    return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
+// A pseudo-terminal: its device node at Path (a character device whose reader waits for input)
+// while Controller is open.
+struct Terminal {
+    Descriptor Controller{::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+    QString Path;
+
+    Terminal()
+    {
+        if (Controller.IsOpen() && ::grantpt(Controller.Get()) == 0 && ::unlockpt(Controller.Get()) == 0) {
+            if (const char* name = ::ptsname(Controller.Get()))
+                Path = QFile::decodeName(name);
+        }
+    }
+};
+
+// A Unix socket bound to path while the descriptor is open.
+inline bool BindSocket(Descriptor& socket, const QString& path)
+{
+    socket.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = NativePath(path);
+    if (!socket.IsOpen() || std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    return ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
