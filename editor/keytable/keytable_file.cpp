@@ -205,11 +205,45 @@ std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
     return record;
 }
 
+namespace {
+
+// Whether a new file renamed over the one at path would be the same file to everybody: so where
+// there is no file yet, or a regular file with one link that the user owns. Anywhere else the
+// rename would leave another link with the old content, give another user's file to the user, or
+// be refused by a sticky folder.
+bool ReplacesByRename(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
+}
+
+bool WriteWhole(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= std::size_t(written);
+    }
+    return true;
+}
+
+}  // namespace
+
 COutputFile::~COutputFile()
 {
-    // A file left open was not finished: the old one stays.
-    if (IsOpen)
+    // A file left open was not finished: a new file is dropped and the old one stays.
+    if (IsOpen && InPlace < 0)
         File.cancelWriting();
+    if (InPlace >= 0)
+        ::close(InPlace);
     IsOpen = 0;
 }
 
@@ -218,17 +252,51 @@ int COutputFile::OpenForWrite()
     IsOpen = 0;
     if (Path.isEmpty())
         return IsOpen;
-    File.setFileName(Path);
-    File.setDirectWriteFallback(true);
-    if (File.open(QIODevice::WriteOnly))
+    if (ReplacesByRename(Path)) {
+        File.setFileName(Path);
+        // The user's own file in a folder where no new file may be made is written in place.
+        File.setDirectWriteFallback(true);
+        if (File.open(QIODevice::WriteOnly))
+            IsOpen = 1;
+    } else if (OpenInPlace()) {
         IsOpen = 1;
+    }
     return IsOpen;
+}
+
+bool COutputFile::OpenInPlace()
+{
+    // A file that is there is opened without O_CREAT: a sticky folder may refuse O_CREAT on
+    // another user's file (fs.protected_regular) that the user may write all the same. Without
+    // waiting, so that a named pipe that nobody reads is an error, not a window that hangs.
+    const QByteArray name = QFile::encodeName(Path);
+    constexpr int Flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    InPlace = ::open(name.constData(), Flags);
+    if (InPlace < 0 && errno == ENOENT)
+        InPlace = ::open(name.constData(), Flags | O_CREAT, 0666);
+    InPlaceFailed = false;
+    return InPlace >= 0;
 }
 
 void COutputFile::Write(const QByteArray& bytes)
 {
-    if (IsOpen)
+    if (!IsOpen)
+        return;
+    if (InPlace >= 0) {
+        InPlaceFailed = InPlaceFailed || !WriteWhole(InPlace, bytes);
+    } else {
         File.write(bytes);
+        Written += bytes;
+    }
+}
+
+bool COutputFile::CloseInPlace()
+{
+    // A pipe or a device has nothing to flush to a disk (EINVAL); anything else is a failure.
+    bool ok = !InPlaceFailed && (::fsync(InPlace) == 0 || errno == EINVAL);
+    ok = ::close(InPlace) == 0 && ok;
+    InPlace = -1;
+    return ok;
 }
 
 bool COutputFile::Close()
@@ -236,7 +304,16 @@ bool COutputFile::Close()
     if (!IsOpen)
         return false;
     IsOpen = 0;
-    return File.commit();
+    if (InPlace >= 0)
+        return CloseInPlace();
+    if (File.commit())
+        return true;
+    // Only a refused rename sends the content to the file itself; after a failed write (a full
+    // disk) the old file stays as it was.
+    if (File.error() != QFileDevice::RenameError || !OpenInPlace())
+        return false;
+    InPlaceFailed = !WriteWhole(InPlace, Written);
+    return CloseInPlace();
 }
 
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record)

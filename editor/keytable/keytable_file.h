@@ -53,7 +53,11 @@ QByteArray WriteKeytable(const KeytableRecord& record);
 // its image lines do not come to exactly IMAGE_BYTES.
 std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes);
 
-// The file holder of a save: the old file stays whole until the new one is complete.
+// The file holder of a save. Where a new file renamed over the old one is the same file to
+// everybody (no file there yet, or a regular file with one link that the user owns), the save
+// replaces it so, and a failed save leaves the old file whole. Anywhere else, and where the folder
+// refuses the rename, the file itself is written in place, so that its other links, its owner and
+// a sticky folder's rules hold.
 class COutputFile {
 public:
     COutputFile() = default;
@@ -61,21 +65,29 @@ public:
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
 
-    QSaveFile File;
-    int IsOpen = 0;  // 1 while File is open for writing
+    QSaveFile File;  // the new file, when the old one is replaced
+    int IsOpen = 0;  // 1 while File, or the file written in place, is open for writing
     QString Path;
 
-    // Opens File at Path for writing and returns IsOpen. A file that may be written in a folder
-    // that may not is written in place.
+    // Opens the file at Path for writing and returns IsOpen.
     int OpenForWrite();
     // Writes bytes when IsOpen is 1.
     void Write(const QByteArray& bytes);
-    // Puts the new file in place of the old one; false when anything written did not arrive.
+    // Finishes the file: puts the new one in place of the old, or closes the one written in place;
+    // false when anything written did not arrive.
     bool Close();
+
+private:
+    bool OpenInPlace();
+    bool CloseInPlace();
+
+    int InPlace = -1;            // the descriptor of the file written in place, else -1
+    bool InPlaceFailed = false;  // a write in place did not arrive whole
+    QByteArray Written;          // what went into File, for the file itself when the rename is refused
 };
 
-// Writes record to the file at path; false when the file could not be written (then the old
-// file, if any, is as it was).
+// Writes record to the file at path; false when the file could not be written (then a file that
+// was to be replaced is as it was; one written in place may have lost its old content).
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record);
 
 // Opens path for reading without waiting: a named pipe without a writer, or a terminal, gives a
