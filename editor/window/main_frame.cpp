@@ -118,6 +118,8 @@ void CMainFrame::CreateToolBar()
     }
     addToolBar(Qt::TopToolBarArea, ToolBar);
     ToolBar->installEventFilter(this);
+    // The keyboard commands are on the toolbar only: it can be moved and floated, never hidden.
+    ToolBar->toggleViewAction()->setEnabled(false);
 }
 
 QAction* CMainFrame::AddCommand(unsigned id, const QString& text)
@@ -196,6 +198,12 @@ void CMainFrame::FitToForm()
     setFixedSize(sizeHint());
 }
 
+QMenu* CMainFrame::createPopupMenu()
+{
+    // The frame has no context menu: a right click on its bars opens nothing.
+    return nullptr;
+}
+
 bool CMainFrame::event(QEvent* event)
 {
     // The one message pane: the prompt of what is highlighted, else the idle text.
@@ -219,6 +227,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched == ToolBar && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show
                                || event->type() == QEvent::Hide))
         QMetaObject::invokeMethod(this, &CMainFrame::FitToForm, Qt::QueuedConnection);
+    // Floating, the toolbar is a window of its own, which the window manager may ask to close.
+    if (watched == ToolBar && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         if (auto* button = qobject_cast<QToolButton*>(watched)) {
             const int toolId = int(ToolBar->actions().indexOf(button->defaultAction())) + 1;

@@ -14,6 +14,7 @@
 class CQelView;
 class HidPlatform;
 class QAction;
+class QMenu;
 class QStatusBar;
 class QToolBar;
 
@@ -47,6 +48,7 @@ public:
     QAction* CommandAction(unsigned id) const;
 
 protected:
+    QMenu* createPopupMenu() override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,11 +7,16 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -28,6 +33,17 @@ QStringList MenuTexts(CMainFrame& frame)
             texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     return texts;
+}
+
+// Drags the docked toolbar away by its handle, as the user floats it.
+void FloatToolBar(CMainFrame& frame)
+{
+    QToolBar* toolbar = frame.ToolBar;
+    const QPoint handle(4, toolbar->height() / 2);
+    QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 30; ++step)
+        QTest::mouseMove(toolbar, handle + QPoint(step * 20, step * 40));
+    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, handle + QPoint(600, 1200));
 }
 
 struct LanguageCase {
@@ -127,6 +143,77 @@ TEST(MainFrame, ToolbarHoldsTheSevenCommandsAtTheTop)
         EXPECT_EQ(MenuOf(window.Frame, id), nullptr) << id;
     for (unsigned id : {32772u, 32773u, 32774u})
         EXPECT_NE(MenuOf(window.Frame, id), nullptr) << id;
+}
+
+struct RightClickCase {
+    const char* Name;
+    bool Floating;  // the toolbar floated first
+    std::function<QWidget*(CMainFrame&)> Bar;
+    std::function<QPoint(QWidget&)> At;  // on the bar
+};
+
+// The frame has no context menu: a right click on either bar opens nothing, and the toolbar, the
+// only way to the keyboard commands, stays.
+TEST(MainFrame, RightClickOnTheBarsOpensNothingAndTheToolbarStays)
+{
+    const auto menuBar = [](CMainFrame& frame) -> QWidget* { return frame.menuBar(); };
+    const auto toolBar = [](CMainFrame& frame) -> QWidget* { return frame.ToolBar; };
+    const auto uploadButton = [](QWidget& bar) {
+        auto& toolbar = static_cast<QToolBar&>(bar);
+        return toolbar.widgetForAction(toolbar.actions()[3])->geometry().center();
+    };
+    const RightClickCase cases[] = {
+        {"menu title", false, menuBar,
+         [](QWidget& bar) {
+             auto& menus = static_cast<QMenuBar&>(bar);
+             return menus.actionGeometry(menus.actions()[0]).center();
+         }},
+        {"menu bar beside the titles", false, menuBar, [](QWidget& bar) { return QPoint(bar.width() - 5, bar.height() / 2); }},
+        {"toolbar button", false, toolBar, uploadButton},
+        {"toolbar handle", false, toolBar, [](QWidget& bar) { return QPoint(4, bar.height() / 2); }},
+        {"floating toolbar button", true, toolBar, uploadButton},
+    };
+    for (const RightClickCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        if (c.Floating) {
+            FloatToolBar(window.Frame);
+            ASSERT_TRUE(window.Frame.ToolBar->isFloating());
+        }
+        QWidget* bar = c.Bar(window.Frame);
+        // Through the bar's window, as the window system delivers it: only then does a right
+        // button press also ask for a context menu.
+        QTest::mouseClick(bar->window()->windowHandle(), Qt::RightButton, {}, bar->mapTo(bar->window(), c.At(*bar)));
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << "a " << popup->metaObject()->className() << " opened";
+        if (auto* menu = qobject_cast<QMenu*>(popup)) {
+            // What the user would do next: take its one item.
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().value(0)).center());
+            if (QWidget* still = QApplication::activePopupWidget())
+                still->close();
+        }
+        EXPECT_TRUE(window.Frame.ToolBar->isVisible());
+        EXPECT_EQ(window.Frame.ToolBar->isFloating(), c.Floating);
+    }
+}
+
+// Nor can Qt's other ways hide the toolbar: its view action, or a window manager's close request
+// to it while it floats.
+TEST(MainFrame, ToolbarCannotBeHidden)
+{
+    EditorWindow window;
+    QToolBar* toolbar = window.Frame.ToolBar;
+    toolbar->toggleViewAction()->trigger();
+    EXPECT_TRUE(toolbar->isVisible());
+
+    FloatToolBar(window.Frame);
+    ASSERT_TRUE(toolbar->isFloating());
+    toolbar->toggleViewAction()->trigger();
+    EXPECT_TRUE(toolbar->isVisible());
+    toolbar->windowHandle()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(toolbar->isVisible());
 }
 
 TEST(MainFrame, EveryCommandStaysEnabled)
@@ -263,11 +350,7 @@ TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
 
     // Dragged away by its handle, the toolbar floats and the window gives up its row.
     QToolBar* toolbar = frame.ToolBar;
-    const QPoint handle(4, toolbar->height() / 2);
-    QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
-    for (int step = 1; step <= 30; ++step)
-        QTest::mouseMove(toolbar, handle + QPoint(step * 20, step * 40));
-    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, handle + QPoint(600, 1200));
+    FloatToolBar(frame);
     ASSERT_TRUE(toolbar->isFloating());
     const QSize floating = expectWholeForm("floating");
     EXPECT_EQ(floating.width(), top.width());
