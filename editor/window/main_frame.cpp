@@ -198,6 +198,12 @@ void CMainFrame::FitToForm()
     setFixedSize(sizeHint());
 }
 
+void CMainFrame::ShowPrompt(const QString& tip)
+{
+    // The one message pane: the prompt of what is highlighted, else the idle text.
+    StatusBar->showMessage(tip.isEmpty() ? BuiltInString(IDS_IDLE_MESSAGE) : tip);
+}
+
 QMenu* CMainFrame::createPopupMenu()
 {
     // The frame has no context menu: a right click on its bars opens nothing.
@@ -206,10 +212,8 @@ QMenu* CMainFrame::createPopupMenu()
 
 bool CMainFrame::event(QEvent* event)
 {
-    // The one message pane: the prompt of what is highlighted, else the idle text.
     if (event->type() == QEvent::StatusTip) {
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        StatusBar->showMessage(tip.isEmpty() ? BuiltInString(IDS_IDLE_MESSAGE) : tip);
+        ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     // Docked at another side or floated, the toolbar takes another share of the window: once the
@@ -227,7 +231,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched == ToolBar && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show
                                || event->type() == QEvent::Hide))
         QMetaObject::invokeMethod(this, &CMainFrame::FitToForm, Qt::QueuedConnection);
-    // Floating, the toolbar is a window of its own, which the window manager may ask to close.
+    // Floating, the toolbar is a window of its own: the prompts of its buttons go no further up
+    // than the toolbar, and the window manager may ask it to close.
+    if (watched == ToolBar && event->type() == QEvent::StatusTip) {
+        ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
     if (watched == ToolBar && event->type() == QEvent::Close) {
         event->ignore();
         return true;

@@ -60,6 +60,8 @@ private:
     void OnCommand(unsigned id);
     void OnUpdateFrameTitle();
     void UpdateCommandUI(const QList<QAction*>& actions);
+    // The status bar's prompt of a command, or the idle text for an empty tip.
+    void ShowPrompt(const QString& tip);
 
     CQelView* MainView = nullptr;
     std::map<unsigned, QAction*> Commands;

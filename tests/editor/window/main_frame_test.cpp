@@ -35,15 +35,24 @@ QStringList MenuTexts(CMainFrame& frame)
     return texts;
 }
 
-// Drags the docked toolbar away by its handle, as the user floats it.
+// A point on the toolbar's handle, which leads its row or column of buttons.
+QPoint HandleOf(const QToolBar& toolbar)
+{
+    return toolbar.orientation() == Qt::Horizontal ? QPoint(4, toolbar.height() / 2) : QPoint(toolbar.width() / 2, 4);
+}
+
+// Drags the docked toolbar away by its handle to the right of the window, as the user floats it.
+// Once it floats, the toolbar moves with the pointer.
 void FloatToolBar(CMainFrame& frame)
 {
     QToolBar* toolbar = frame.ToolBar;
-    const QPoint handle(4, toolbar->height() / 2);
+    const QPoint handle = HandleOf(*toolbar);
+    const QPoint from = toolbar->mapToGlobal(handle);
+    const QPoint to = frame.mapToGlobal(QPoint(frame.width() + 40, 100));
     QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
     for (int step = 1; step <= 30; ++step)
-        QTest::mouseMove(toolbar, handle + QPoint(step * 20, step * 40));
-    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, handle + QPoint(600, 1200));
+        QTest::mouseMove(toolbar, toolbar->mapFromGlobal(from + (to - from) * step / 30));
+    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, toolbar->mapFromGlobal(to));
 }
 
 struct LanguageCase {
@@ -170,7 +179,7 @@ TEST(MainFrame, RightClickOnTheBarsOpensNothingAndTheToolbarStays)
          }},
         {"menu bar beside the titles", false, menuBar, [](QWidget& bar) { return QPoint(bar.width() - 5, bar.height() / 2); }},
         {"toolbar button", false, toolBar, uploadButton},
-        {"toolbar handle", false, toolBar, [](QWidget& bar) { return QPoint(4, bar.height() / 2); }},
+        {"toolbar handle", false, toolBar, [](QWidget& bar) { return HandleOf(static_cast<QToolBar&>(bar)); }},
         {"floating toolbar button", true, toolBar, uploadButton},
     };
     for (const RightClickCase& c : cases) {
@@ -225,7 +234,7 @@ TEST(MainFrame, EveryCommandStaysEnabled)
 }
 
 // The status bar shows the built-in string of what the mouse is on, in every language, and
-// "Bereit" when it is on nothing.
+// "Bereit" when it is on nothing; for the toolbar's buttons docked and floating alike.
 TEST(MainFrame, StatusBarShowsTheBuiltInPromptOfWhatIsHighlighted)
 {
     struct Prompt {
@@ -241,20 +250,33 @@ TEST(MainFrame, StatusBarShowsTheBuiltInPromptOfWhatIsHighlighted)
     EditorWindow window;
     QStatusBar* status = window.Frame.StatusBar;
     EXPECT_EQ(status->currentMessage(), "Bereit");
-    for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
-        SCOPED_TRACE(language);
-        ChooseMenuItem(window.Frame, language);
-        for (const Prompt& p : toolbar) {
-            QTest::mouseMove(ToolButtonOf(window.Frame, p.Command));
-            EXPECT_EQ(status->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
+    for (const bool floating : {false, true}) {
+        if (floating) {
+            FloatToolBar(window.Frame);
+            ASSERT_TRUE(window.Frame.ToolBar->isFloating());
         }
-        QTest::mouseMove(window.View().Tabs);
-        EXPECT_EQ(status->currentMessage(), "Bereit");
-        for (const Prompt& p : menu) {
-            QMenu* dropDown = OpenMenuOf(window.Frame, p.Command);
-            QTest::mouseMove(dropDown, dropDown->actionGeometry(window.Frame.CommandAction(p.Command)).center());
-            EXPECT_EQ(status->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
-            dropDown->close();
+        for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
+            SCOPED_TRACE(std::string(floating ? "floating " : "docked ") + std::to_string(language));
+            ChooseMenuItem(window.Frame, language);
+            QToolBar* bar = window.Frame.ToolBar;
+            QTest::mouseMove(bar, HandleOf(*bar));  // the pointer comes to the buttons over the toolbar
+            for (const Prompt& p : toolbar) {
+                QTest::mouseMove(ToolButtonOf(window.Frame, p.Command));
+                EXPECT_EQ(status->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
+                // Off the button onto the toolbar's handle, in the toolbar's own window when it floats.
+                QTest::mouseMove(bar, HandleOf(*bar));
+                EXPECT_EQ(status->currentMessage(), "Bereit") << p.Command;
+            }
+            // From a button straight to the form.
+            QTest::mouseMove(ToolButtonOf(window.Frame, ID_DEVICE_INFO));
+            QTest::mouseMove(window.View().Tabs);
+            EXPECT_EQ(status->currentMessage(), "Bereit");
+            for (const Prompt& p : menu) {
+                QMenu* dropDown = OpenMenuOf(window.Frame, p.Command);
+                QTest::mouseMove(dropDown, dropDown->actionGeometry(window.Frame.CommandAction(p.Command)).center());
+                EXPECT_EQ(status->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
+                dropDown->close();
+            }
         }
     }
 }
