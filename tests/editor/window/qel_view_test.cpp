@@ -196,6 +196,7 @@ TEST(MainView, TabCaptionsFollowTheBundleStringByString)
 TEST(MainView, NewAnsweredWithOkEmptiesEveryPageAndTheDeviceObject)
 {
     EditorWindow window;
+    const Snapshot started(window);
     ChangeConfiguration(window);
     {
         ModalAnswer<QMessageBox> modal([](QMessageBox& box) {
@@ -220,6 +221,8 @@ TEST(MainView, NewAnsweredWithOkEmptiesEveryPageAndTheDeviceObject)
     EXPECT_EQ(after.KeyCaptions, QStringList(3 * KEY_BUTTON_COUNT, QString()));
     EXPECT_EQ(after.KeysEnabled, std::vector<bool>(3 * KEY_BUTTON_COUNT, true));
     EXPECT_EQ(after.ShownMacro, (std::array<std::uint8_t, 32>{}));
+    // Every control of every page as right after start.
+    EXPECT_EQ(after.PageControls, started.PageControls);
     EXPECT_EQ(after.Shown, 2);
     ExpectShown(window.Tabs(), 2);
 }
