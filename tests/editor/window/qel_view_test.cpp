@@ -186,6 +186,32 @@ TEST(MainView, LanguageSwitchKeepsTheShownTab)
     ExpectShown(tabs, 1);
 }
 
+// A language command relabels the three pages that carry texts in the language just chosen,
+// which they read from the frame.
+TEST(MainView, LanguageCommandsRelabelThePages)
+{
+    struct Case {
+        unsigned Command;
+        const char* Mouse;   // control 1056
+        const char* Custom;  // control 1029
+        const char* Macro;   // control 1071
+    };
+    const Case cases[] = {
+        {ID_LANGUAGE_ENGLISH, "Function", "Defaults", "Mode"},
+        {ID_LANGUAGE_GERMAN, "Funktion", "Standardwerte", "Modus"},
+    };
+    const auto text = [](QWidget* page, int id) { return FindControl(page, id)->property("text").toString(); };
+    EditorWindow window;
+    CQelView& view = window.View();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        ChooseMenuItem(window.Frame, c.Command);
+        EXPECT_EQ(text(view.MousePage, 1056), c.Mouse);
+        EXPECT_EQ(text(view.CustomPage, 1029), c.Custom);
+        EXPECT_EQ(text(view.MacroPage, 1071), c.Macro);
+    }
+}
+
 TEST(MainView, TabCaptionsFollowTheBundleStringByString)
 {
     EditorWindow window;
