@@ -311,24 +311,40 @@ TEST(MainFrame, ToolTipsComeOnlyFromTheBundleOfTheFramesLanguage)
     }
 }
 
-// What the user sees when the mouse rests on a button: the tip in English, none in German.
+// What the user sees when the mouse rests on a button: the bundle's tip in English, none in
+// German, on a button whose command is in the menu too (whose action Qt would give its own tip)
+// as on one of the toolbar only.
 TEST(MainFrame, ToolTipShowsOnAToolbarButton)
 {
+    struct Case {
+        unsigned Language;
+        unsigned Command;
+        const char* Tip;  // empty: no tool tip shows
+    };
+    const Case cases[] = {
+        {ID_LANGUAGE_ENGLISH, ID_FILE_NEW, "New"},
+        {ID_LANGUAGE_ENGLISH, ID_DEVICE_UPLOAD, "Write settings to keyboard"},
+        {ID_LANGUAGE_GERMAN, ID_FILE_NEW, ""},
+        {ID_LANGUAGE_GERMAN, ID_DEVICE_UPLOAD, ""},
+    };
     EditorWindow window;
-    QWidget* button = ToolButtonOf(window.Frame, ID_DEVICE_UPLOAD);
-    const auto hover = [&] {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Language) + " " + std::to_string(c.Command));
+        ChooseMenuItem(window.Frame, c.Language);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        // The event that Qt sends once the mouse has rested on the button.
+        QWidget* button = ToolButtonOf(window.Frame, c.Command);
         const QPoint at = button->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
         QApplication::sendEvent(button, &help);
-    };
-    ChooseMenuItem(window.Frame, ID_LANGUAGE_ENGLISH);
-    hover();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
-    EXPECT_EQ(QToolTip::text(), "Write settings to keyboard");
-
-    ChooseMenuItem(window.Frame, ID_LANGUAGE_GERMAN);
-    hover();
-    EXPECT_FALSE(QToolTip::isVisible());
+        if (*c.Tip) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+            EXPECT_EQ(QToolTip::text(), c.Tip);
+        } else {
+            EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        }
+    }
 }
 
 // The window is fixed at the size that shows the whole form with its bars, wherever the toolbar is.
