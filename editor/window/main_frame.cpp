@@ -232,12 +232,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
                                || event->type() == QEvent::Hide))
         QMetaObject::invokeMethod(this, &CMainFrame::FitToForm, Qt::QueuedConnection);
     // Floating, the toolbar is a window of its own: the prompts of its buttons go no further up
-    // than the toolbar, and the window manager may ask it to close.
+    // than the toolbar, and the window manager may ask it alone to close. It closes only with the
+    // frame.
     if (watched == ToolBar && event->type() == QEvent::StatusTip) {
         ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    if (watched == ToolBar && event->type() == QEvent::Close) {
+    if (watched == ToolBar && event->type() == QEvent::Close && isVisible()) {
         event->ignore();
         return true;
     }

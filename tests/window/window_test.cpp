@@ -117,6 +117,47 @@ TEST_F(EditorUnderWindowManager, ShowsOneFixedWindowThatClosesThroughTheWindowMa
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// Floated, the toolbar is a window of its own. It holds the keyboard commands, so a close request
+// to it alone leaves it there; it goes with the editor's window when that is closed.
+TEST_F(EditorUnderWindowManager, AFloatingToolbarStaysUntilTheWindowCloses)
+{
+    Start({});
+    const QString window = WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no editor window";
+
+    // Dragged by its handle (the left end of the row below the menu bar) to the right of the window.
+    const auto pointer = [&](int x, int y) {
+        Tool("xdotool", {"mousemove", "--window", window, QString::number(x), QString::number(y)});
+        QThread::msleep(50);
+    };
+    pointer(4, 38);
+    Tool("xdotool", {"mousedown", "1"});
+    for (int step = 1; step <= 20; ++step)
+        pointer(4 + step * 30, 38 + step * 13);
+    Tool("xdotool", {"mouseup", "1"});
+    // The toolbar's window carries no title of its own: the editor's other viewable window.
+    const QString pid = QString::number(Editor.processId());
+    QString toolbar;
+    const QDeadlineTimer deadline(10000);
+    while (toolbar.isEmpty() && !deadline.hasExpired()) {
+        for (const QString& other : Tool("xdotool", {"search", "--onlyvisible", "--pid", pid}).split(u'\n', Qt::SkipEmptyParts)) {
+            if (other != window)
+                toolbar = other;
+        }
+        QThread::msleep(50);
+    }
+    ASSERT_FALSE(toolbar.isEmpty()) << "the toolbar did not float";
+    Shoot(window, "editor-window-floating-toolbar.png");
+
+    Tool("wmctrl", {"-i", "-c", toolbar});
+    QThread::msleep(1000);
+    EXPECT_TRUE(IsViewable(toolbar));
+    EXPECT_TRUE(IsViewable(window));
+
+    Tool("wmctrl", {"-i", "-c", window});
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST_F(EditorUnderWindowManager, AMissingFileGivesAMessageAndNoWindow)
 {
     Start({QStringLiteral("/nonexistent-folder/missing.qel")});
