@@ -3,12 +3,15 @@
 #include "controls/debug_output.h"
 
 #include <QFile>
+#include <QList>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 static_assert(IMAGE_BYTES == BLOCK_COUNT * BLOCK_BYTES);
@@ -207,17 +210,21 @@ std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
 
 namespace {
 
-// Whether a new file renamed over the one at path would be the same file to everybody: so where
-// there is no file yet, or a regular file with one link that the user owns. Anywhere else the
-// rename would leave another link with the old content, give another user's file to the user, or
-// be refused by a sticky folder.
-bool ReplacesByRename(const QString& path)
+void LookedAt(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT;
+    if (AfterLookingAtPath)
+        AfterLookingAtPath(path);
+}
+
+// Whether a new file renamed over the one found in status can be the same file to everybody: a
+// regular file with one link that the user owns. Anywhere else the rename would leave another link
+// with the old content, give another user's file to the user, or be refused by a sticky folder.
+bool ReplacesByRename(const struct stat& status)
+{
     return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
 }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool WriteWhole(int fd, const QByteArray& bytes)
 {
@@ -235,68 +242,197 @@ bool WriteWhole(int fd, const QByteArray& bytes)
     return true;
 }
 
+// A list of extended attributes, or one attribute's value, from the file at path when fd is -1,
+// else from fd's file; query(nullptr, 0) gives the size, query(buffer, size) fills it. Nothing when
+// it cannot be read; a file system without extended attributes has none.
+template <typename Query>
+std::optional<QByteArray> AttributeBytes(Query query)
+{
+    for (;;) {
+        const ssize_t size = query(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        QByteArray bytes(size, '\0');
+        const ssize_t got = query(bytes.data(), std::size_t(size));
+        if (got >= 0) {
+            bytes.truncate(got);
+            return bytes;
+        }
+        if (errno != ERANGE)  // grown in between: asked again
+            return std::nullopt;
+    }
+}
+
+std::optional<QList<QByteArray>> AttributeNames(const char* path, int fd)
+{
+    const std::optional<QByteArray> names = AttributeBytes([path, fd](char* buffer, std::size_t size) {
+        return fd < 0 ? ::listxattr(path, buffer, size) : ::flistxattr(fd, buffer, size);
+    });
+    if (!names)
+        return std::nullopt;
+    QList<QByteArray> list = names->split('\0');
+    list.removeAll(QByteArray());
+    return list;
+}
+
+// Gives the file behind to the extended attributes of the file at from, and no others (an access
+// list inherited from the folder, say).
+bool CopyAttributes(const char* from, int to)
+{
+    const std::optional<QList<QByteArray>> names = AttributeNames(from, -1);
+    const std::optional<QList<QByteArray>> present = AttributeNames(nullptr, to);
+    if (!names || !present)
+        return false;
+    for (const QByteArray& name : *present) {
+        if (!names->contains(name) && ::fremovexattr(to, name.constData()) != 0)
+            return false;
+    }
+    for (const QByteArray& name : *names) {
+        const std::optional<QByteArray> value = AttributeBytes([from, &name](char* buffer, std::size_t size) {
+            return ::getxattr(from, name.constData(), buffer, size);
+        });
+        if (!value || ::fsetxattr(to, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 COutputFile::~COutputFile()
 {
     // A file left open was not finished: a new file is dropped and the old one stays.
-    if (IsOpen && InPlace < 0)
+    if (IsOpen && How == Way::Replace)
         File.cancelWriting();
-    if (InPlace >= 0)
-        ::close(InPlace);
+    if (Fd >= 0)
+        ::close(Fd);
+    if (IsOpen && How == Way::Create)
+        DropNew();
     IsOpen = 0;
 }
 
 int COutputFile::OpenForWrite()
 {
     IsOpen = 0;
+    Failed = false;
     if (Path.isEmpty())
         return IsOpen;
-    if (ReplacesByRename(Path)) {
+    const QByteArray name = QFile::encodeName(Path);
+    struct stat link {};
+    bool opened = false;
+    if (::lstat(name.constData(), &link) != 0) {
+        if (errno != ENOENT)
+            return IsOpen;
+        How = Way::Create;
+        LookedAt(Path);
+        opened = OpenNew(O_EXCL | O_NOFOLLOW);
+    } else if (::stat(name.constData(), &Old) != 0) {
+        // A symbolic link to a name without a file: the kernel follows it, with its own rules for
+        // links in sticky folders.
+        if (errno != ENOENT || !S_ISLNK(link.st_mode))
+            return IsOpen;
+        How = Way::Create;
+        LookedAt(Path);
+        opened = OpenNew(0);
+    } else if (ReplacesByRename(Old)) {
+        How = Way::Replace;
+        LookedAt(Path);
         File.setFileName(Path);
         // The user's own file in a folder where no new file may be made is written in place.
         File.setDirectWriteFallback(true);
-        if (File.open(QIODevice::WriteOnly))
-            IsOpen = 1;
-    } else if (OpenInPlace()) {
-        IsOpen = 1;
+        opened = File.open(QIODevice::WriteOnly);
+    } else {
+        How = Way::InPlace;
+        LookedAt(Path);
+        opened = OpenInPlace();
     }
+    IsOpen = opened ? 1 : 0;
     return IsOpen;
+}
+
+bool COutputFile::OpenNew(int flags)
+{
+    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags,
+                0666);
+    if (Fd < 0)
+        return false;
+    // Through a link, a file that has come in between is not the new one: left as it is.
+    if (::fstat(Fd, &Made) != 0 || !S_ISREG(Made.st_mode) || Made.st_size != 0 || Made.st_nlink != 1) {
+        ::close(Fd);
+        Fd = -1;
+        return false;
+    }
+    return true;
 }
 
 bool COutputFile::OpenInPlace()
 {
-    // A file that is there is opened without O_CREAT: a sticky folder may refuse O_CREAT on
-    // another user's file (fs.protected_regular) that the user may write all the same. Without
-    // waiting, so that a named pipe that nobody reads is an error, not a window that hangs.
-    const QByteArray name = QFile::encodeName(Path);
-    constexpr int Flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    InPlace = ::open(name.constData(), Flags);
-    if (InPlace < 0 && errno == ENOENT)
-        InPlace = ::open(name.constData(), Flags | O_CREAT, 0666);
-    InPlaceFailed = false;
-    return InPlace >= 0;
+    // Opened without O_CREAT: a sticky folder may refuse O_CREAT on another user's file
+    // (fs.protected_regular) that the user may write all the same; and a file gone since the save
+    // looked is not made again through what may have taken its name. Without waiting, so that a
+    // named pipe that nobody reads is an error, not a window that hangs.
+    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    return Fd >= 0;
+}
+
+bool COutputFile::WriteInPlace()
+{
+    How = Way::InPlace;
+    if (!OpenInPlace())
+        return false;
+    Failed = !WriteWhole(Fd, Written);
+    return CloseDescriptor();
+}
+
+// Gives File's new file the group, mode and extended attributes of the old one; false where that
+// is refused (a group the user is not in, say), and the new file would not be the old one to
+// everybody.
+bool COutputFile::CarryOver()
+{
+    const int fd = File.handle();
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0)
+        return false;
+    // Qt's direct write into the old file itself has nothing to carry over.
+    if (SameFile(now, Old))
+        return true;
+    if (now.st_gid != Old.st_gid && ::fchown(fd, uid_t(-1), Old.st_gid) != 0)
+        return false;
+    if (::fchmod(fd, Old.st_mode & 07777) != 0)
+        return false;
+    return CopyAttributes(QFile::encodeName(Path).constData(), fd);
+}
+
+bool COutputFile::CloseDescriptor()
+{
+    // A pipe or a device has nothing to flush to a disk (EINVAL); anything else is a failure.
+    bool ok = !Failed && (::fsync(Fd) == 0 || errno == EINVAL);
+    ok = ::close(Fd) == 0 && ok;
+    Fd = -1;
+    return ok;
+}
+
+// Removes the file that this save created, as long as the name still gives that file.
+void COutputFile::DropNew()
+{
+    char* real = ::realpath(QFile::encodeName(Path).constData(), nullptr);
+    struct stat now {};
+    if (real && ::stat(real, &now) == 0 && SameFile(now, Made))
+        ::unlink(real);
+    std::free(real);
 }
 
 void COutputFile::Write(const QByteArray& bytes)
 {
     if (!IsOpen)
         return;
-    if (InPlace >= 0) {
-        InPlaceFailed = InPlaceFailed || !WriteWhole(InPlace, bytes);
+    if (Fd >= 0) {
+        Failed = Failed || !WriteWhole(Fd, bytes);
     } else {
-        File.write(bytes);
+        // Qt hands back a short count, without an error, when the disk fills part way.
+        Failed = Failed || File.write(bytes) != bytes.size();
         Written += bytes;
     }
-}
-
-bool COutputFile::CloseInPlace()
-{
-    // A pipe or a device has nothing to flush to a disk (EINVAL); anything else is a failure.
-    bool ok = !InPlaceFailed && (::fsync(InPlace) == 0 || errno == EINVAL);
-    ok = ::close(InPlace) == 0 && ok;
-    InPlace = -1;
-    return ok;
 }
 
 bool COutputFile::Close()
@@ -304,16 +440,30 @@ bool COutputFile::Close()
     if (!IsOpen)
         return false;
     IsOpen = 0;
-    if (InPlace >= 0)
-        return CloseInPlace();
+    if (How == Way::InPlace)
+        return CloseDescriptor();
+    if (How == Way::Create) {
+        const bool ok = CloseDescriptor();
+        if (!ok)
+            DropNew();
+        return ok;
+    }
+    // Whatever did not arrive whole drops the new file, and the old one stays as it was.
+    if (Failed || !File.flush()) {
+        File.cancelWriting();
+        File.commit();
+        return false;
+    }
+    // Where the new file cannot be the old one to everybody, or the folder refuses the rename, the
+    // old file gets the content itself.
+    if (!CarryOver()) {
+        File.cancelWriting();
+        File.commit();
+        return WriteInPlace();
+    }
     if (File.commit())
         return true;
-    // Only a refused rename sends the content to the file itself; after a failed write (a full
-    // disk) the old file stays as it was.
-    if (File.error() != QFileDevice::RenameError || !OpenInPlace())
-        return false;
-    InPlaceFailed = !WriteWhole(InPlace, Written);
-    return CloseInPlace();
+    return File.error() == QFileDevice::RenameError && WriteInPlace();
 }
 
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
@@ -328,19 +478,36 @@ bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
     return output.Close();
 }
 
+namespace {
+
+// Why a file of this kind is not read: 0 for a regular file.
+int RefusalOf(const struct stat& status)
+{
+    if (S_ISREG(status.st_mode))
+        return 0;
+    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+}
+
+}  // namespace
+
 int OpenForReading(const QString& path, struct stat& status)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &status) != 0)
+        return -1;
+    if (const int refusal = RefusalOf(status)) {
+        errno = refusal;
+        return -1;
+    }
+    LookedAt(path);
+    // Without waiting, should a pipe have taken the name in between.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    int error = 0;
-    if (::fstat(fd, &status) != 0)
-        error = errno;
-    else if (S_ISDIR(status.st_mode))
-        error = EISDIR;
-    if (error != 0) {
+    const int refusal = ::fstat(fd, &status) != 0 ? errno : RefusalOf(status);
+    if (refusal != 0) {
         ::close(fd);
-        errno = error;
+        errno = refusal;
         return -1;
     }
     return fd;
@@ -352,11 +519,6 @@ std::optional<KeytableRecord> LoadKeytableFile(const QString& path)
     const int fd = OpenForReading(path, status);
     if (fd < 0)
         return std::nullopt;
-    // Only a regular file ends: a pipe or a device may wait for a writer, or never run dry.
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

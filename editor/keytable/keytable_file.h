@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,11 +54,15 @@ QByteArray WriteKeytable(const KeytableRecord& record);
 // its image lines do not come to exactly IMAGE_BYTES.
 std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes);
 
-// The file holder of a save. Where a new file renamed over the old one is the same file to
-// everybody (no file there yet, or a regular file with one link that the user owns), the save
-// replaces it so, and a failed save leaves the old file whole. Anywhere else, and where the folder
-// refuses the rename, the file itself is written in place, so that its other links, its owner and
-// a sticky folder's rules hold.
+// The file holder of a save. It looks at the path first and then writes one of three ways:
+// - no file there yet: the file is created exclusively, so that a link planted at the name in
+//   between is never followed, and a failed save leaves no file;
+// - a regular file with one link that the user owns, and whose group, mode and extended
+//   attributes a new file can carry: a new file renamed over it, so that a failed save leaves the
+//   old file whole;
+// - anything else, and where the rename or the new file's attributes are refused: the file itself
+//   is written in place, so that its other links, its owner, group and attributes and a sticky
+//   folder's rules hold.
 class COutputFile {
 public:
     COutputFile() = default;
@@ -66,36 +71,52 @@ public:
     COutputFile& operator=(const COutputFile&) = delete;
 
     QSaveFile File;  // the new file, when the old one is replaced
-    int IsOpen = 0;  // 1 while File, or the file written in place, is open for writing
+    int IsOpen = 0;  // 1 while File, or the file written in place or created, is open for writing
     QString Path;
 
     // Opens the file at Path for writing and returns IsOpen.
     int OpenForWrite();
-    // Writes bytes when IsOpen is 1.
+    // Writes bytes when IsOpen is 1; a write that does not arrive whole fails the save.
     void Write(const QByteArray& bytes);
-    // Finishes the file: puts the new one in place of the old, or closes the one written in place;
-    // false when anything written did not arrive.
+    // Finishes the file: puts the new one in place of the old, or closes the one written in place
+    // or created; false when anything written did not arrive.
     bool Close();
 
 private:
-    bool OpenInPlace();
-    bool CloseInPlace();
+    enum class Way { Replace, InPlace, Create };
 
-    int InPlace = -1;            // the descriptor of the file written in place, else -1
-    bool InPlaceFailed = false;  // a write in place did not arrive whole
-    QByteArray Written;          // what went into File, for the file itself when the rename is refused
+    bool OpenNew(int flags);
+    bool OpenInPlace();
+    bool WriteInPlace();
+    bool CarryOver();
+    bool CloseDescriptor();
+    void DropNew();
+
+    Way How = Way::Replace;
+    int Fd = -1;           // the descriptor of the file written in place or created, else -1
+    bool Failed = false;   // a write did not arrive whole
+    struct stat Old {};    // the file to be replaced, as the save found it
+    struct stat Made {};   // the file created, once it is open
+    QByteArray Written;    // what went into File, for the file itself when the new one cannot serve
 };
 
 // Writes record to the file at path; false when the file could not be written (then a file that
-// was to be replaced is as it was; one written in place may have lost its old content).
+// was to be replaced is as it was, and a file that was to be created is not there; one written in
+// place may have lost its old content).
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record);
 
-// Opens path for reading without waiting: a named pipe without a writer, or a terminal, gives a
-// descriptor at once. The caller decides on what was opened, in status, not on what the name
-// showed before: the name may have been given to another file since. The descriptor, or -1 with
-// errno set; a folder is refused with EISDIR.
+// Opens a regular file for reading. What path names is looked at first and anything but a regular
+// file is refused without being opened, since an open alone can act (wake a writer that waits on a
+// named pipe, reset a board on a serial port, rewind a tape); what was opened is checked again, since
+// the name may have been given to another file in between. The descriptor, with the file's status,
+// or -1 with errno set: a folder is refused with EISDIR, anything else but a regular file with
+// EINVAL.
 int OpenForReading(const QString& path, struct stat& status);
 
 // Reads the file at path; nothing when it cannot be opened or read, is no regular file, or
 // ReadKeytable refuses it.
 std::optional<KeytableRecord> LoadKeytableFile(const QString& path);
+
+// Called, when set, right after a save or an open has looked at what its path names and before it
+// uses the path: lets a test change what the path names at that very step. Never set by the program.
+inline std::function<void(const QString& path)> AfterLookingAtPath;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +48,8 @@ QString OpenFailureReason(int error)
         return QStringLiteral("Der Zugriff wurde verweigert.");
     case EISDIR:
         return QStringLiteral("Der Pfad nennt einen Ordner, keine Datei.");
+    case EINVAL:
+        return QStringLiteral("Der Pfad nennt keine gewöhnliche Datei.");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("Es sind zu viele Dateien geöffnet.");
@@ -82,7 +85,7 @@ bool CQelApp::InitInstance(const QStringList& arguments)
 
 bool CQelApp::OpenDocumentFile(const QString& path)
 {
-    // Not read, so any file but a folder will do; opened without waiting for a pipe's writer.
+    // Not read, but opened like a Keytable file: only a regular file, looked at before it is opened.
     struct stat status {};
     const int fd = OpenForReading(path, status);
     if (fd < 0) {
@@ -91,10 +94,14 @@ bool CQelApp::OpenDocumentFile(const QString& path)
                        BuiltInString(IDS_APP_TITLE), QMessageBox::Ok, QMessageBox::Warning);
         return false;
     }
+    // The document reads nothing of it; the descriptor is closed on every path.
     QFile file;
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    Document->Serialize(file);
-    file.close();
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        Document->Serialize(file);
+        file.close();
+    } else {
+        ::close(fd);
+    }
     return true;
 }
 

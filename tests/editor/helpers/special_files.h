@@ -24,6 +24,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 // A file descriptor, closed when it goes.
 class Descriptor {
@@ -99,6 +102,17 @@ inline bool FeedFifo(const QString& path, const QByteArray& bytes)
     return ::write(writer.Get(), bytes.constData(), std::size_t(bytes.size())) == bytes.size();
 }
 
+// Makes a named pipe at path whose writer holds bytes, as a program that wrote a file into it and
+// waits for it to be read; writer keeps it open.
+inline bool MakeFullFifo(const QString& path, Descriptor& writer, const QByteArray& bytes)
+{
+    if (!MakeFifo(path))
+        return false;
+    // Read and write, so that the open need not wait for a reader.
+    writer.Reset(::open(NativePath(path).constData(), O_RDWR | O_CLOEXEC));
+    return writer.IsOpen() && ::write(writer.Get(), bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+}
+
 // The bytes that wait in the pipe behind fd.
 inline int BytesInPipe(int fd)
 {
@@ -132,4 +146,77 @@ inline bool BindSocket(Descriptor& socket, const QString& path)
         return false;
     std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
     return ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+// A writer that waits in its open of the named pipe at path for a reader, on a thread of its own,
+// as a program that writes into a pipe does. Released() tells whether a reader came; when it goes,
+// it lets the writer go itself.
+class WaitingWriter {
+public:
+    explicit WaitingWriter(const QString& path)
+        : Path(NativePath(path))
+        , Thread([this] {
+            Tid = ::gettid();
+            Writer.Reset(::open(Path.constData(), O_WRONLY | O_CLOEXEC));
+            Opened = true;
+        })
+    {
+        // Only a writer that is in its open can tell a reader that came from one that never did.
+        while (!InOpen())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~WaitingWriter()
+    {
+        Descriptor reader(::open(Path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        Thread.join();
+    }
+    WaitingWriter(const WaitingWriter&) = delete;
+    WaitingWriter& operator=(const WaitingWriter&) = delete;
+
+    bool Released() const { return Opened; }
+
+private:
+    // Whether the thread sleeps in the kernel, which it only does in its open of the pipe.
+    bool InOpen() const
+    {
+        std::ifstream stat("/proc/self/task/" + std::to_string(ThreadId()) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t end = line.rfind(')');
+        return end != std::string::npos && line.size() > end + 2 && line[end + 2] == 'S';
+    }
+    pid_t ThreadId() const
+    {
+        while (Tid == 0)
+            std::this_thread::yield();
+        return Tid;
+    }
+
+    const QByteArray Path;
+    Descriptor Writer;
+    std::atomic<bool> Opened = false;
+    std::atomic<pid_t> Tid = 0;
+    std::thread Thread;
+};
+
+// The descriptors that this process has open.
+inline int OpenDescriptorCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// The bytes that this process has read so far, from files, pipes and devices alike.
+inline long long BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
 }

@@ -50,8 +50,9 @@ public:
         return testing::AssertionSuccess();
     }
 
-    // Fills what is left with the file "filler", so no new file gets its bytes.
-    testing::AssertionResult FillUp()
+    // Fills what is left with the file "filler", so no new file gets its bytes; with leaveKiB, that
+    // much stays free, so a larger file fills the disk part way.
+    testing::AssertionResult FillUp(int leaveKiB = 0)
     {
         const QByteArray filler = (Folder + QStringLiteral("/filler")).toLocal8Bit();
         const int fd = open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -61,9 +62,13 @@ public:
         while (write(fd, chunk.data(), chunk.size()) > 0) {
         }
         const int error = errno;
+        const off_t size = lseek(fd, 0, SEEK_END);
+        const bool freed = size >= leaveKiB * 1024 && ftruncate(fd, size - leaveKiB * 1024) == 0;
         close(fd);
         if (error != ENOSPC)
             return testing::AssertionFailure() << "the filler stopped on: " << std::strerror(error);
+        if (!freed)
+            return testing::AssertionFailure() << "cannot leave " << leaveKiB << " KiB free";
         return testing::AssertionSuccess();
     }
 

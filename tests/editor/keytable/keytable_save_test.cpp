@@ -1,7 +1,10 @@
-// Keytable files on disk: a save never leaves a broken file in place of the old one (read-only
-// mount, full file system), replaces a longer file whole, and writes the file in place where a
-// new file renamed over it would not be the same file to everybody (another user's file, a second
-// link, a mounted file) while a symbolic link stays a link; reading from a path stops at 1 MiB.
+// Keytable files on disk. A save never leaves a broken file in place of the old one (read-only
+// mount, a disk full before the first byte or part way, through a symbolic link), replaces a
+// longer file whole, carries the old file's group, mode and extended attributes over to the new
+// one, and writes the file in place where a new file renamed over it would not be the same file to
+// everybody (another user's file, a second link, a group the user is not in, a mounted file); a
+// new file is made exclusively, so a name taken in between is left alone. An open looks before it
+// opens, so it never opens what is not a regular file, and stops reading at 1 MiB.
 // The tests run as root, so file permissions alone prove nothing: the failures come from small
 // tmpfs mounts made here, and a user's saves from a child process that has become that user.
 
@@ -25,10 +28,17 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +65,72 @@ KeytableRecord OtherRecord()
     record.Image.assign(IMAGE_BYTES, 0x42);
     return record;
 }
+
+// What a save by the unprivileged user 65534 in a child process gave.
+enum class UserSave { Saved, Failed, NotStarted };
+
+void PrintTo(UserSave save, std::ostream* out)
+{
+    *out << (save == UserSave::Saved ? "saved" : save == UserSave::Failed ? "failed" : "not started");
+}
+
+// Saves record to path as the user 65534, a member of groups besides its own group 65534.
+UserSave SaveAsNobody(const QString& path, const KeytableRecord& record, const std::vector<gid_t>& groups = {})
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return UserSave::NotStarted;
+    if (child == 0) {
+        if (setgroups(groups.size(), groups.data()) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0
+            || setresuid(NobodyId, NobodyId, NobodyId) != 0)
+            _exit(2);
+        _exit(SaveKeytableFile(path, record) ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+        return UserSave::NotStarted;
+    return WEXITSTATUS(status) == 0 ? UserSave::Saved : UserSave::Failed;
+}
+
+// The value of the extended attribute name of the file at path, or "<none>".
+QByteArray AttributeOf(const QString& path, const char* name)
+{
+    char value[64] = {};
+    const ssize_t size = getxattr(NativePath(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray("<none>") : QByteArray(value, size);
+}
+
+// Turns fs.protected_regular on while it lives, as most desktops have it: a sticky folder then
+// refuses O_CREAT on another user's file, which the user may still write without it. On is false
+// where the setting cannot be changed.
+class ProtectedRegular {
+public:
+    ProtectedRegular()
+    {
+        std::ifstream(Setting) >> Previous;
+        On = !Previous.empty() && Write("2");
+    }
+    ~ProtectedRegular()
+    {
+        if (On)
+            Write(Previous);
+    }
+    ProtectedRegular(const ProtectedRegular&) = delete;
+    ProtectedRegular& operator=(const ProtectedRegular&) = delete;
+
+    bool On = false;
+
+private:
+    static bool Write(const std::string& value)
+    {
+        std::ofstream setting(Setting);
+        setting << value << '\n';
+        setting.flush();
+        return bool(setting);
+    }
+    static constexpr const char* Setting = "/proc/sys/fs/protected_regular";
+    std::string Previous;
+};
 
 class KeytableOnDisk : public testing::Test {
 protected:
@@ -109,18 +185,68 @@ TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
     EXPECT_EQ(Entries(Mount), QStringList{QStringLiteral("old.qel")});
 }
 
+// A disk that is full before the first byte, or fills part way, fails the save: the old file stays
+// byte for byte, through a symbolic link too, a new file is not left behind, and nothing else is.
 TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 {
-    ASSERT_TRUE(Tmpfs.Mount(64));
-    const QString path = Mount + QStringLiteral("/old.qel");
-    const QByteArray old = WriteKeytable(SampleRecord());
-    ASSERT_TRUE(WriteAll(path, old));
-    // Fill what is left, so the new file cannot get its 32518 bytes.
-    ASSERT_TRUE(Tmpfs.FillUp());
+    enum class Target { File, Link, NewFile };
+    struct Case {
+        const char* Name;
+        int LeaveKiB;
+        Target Through;
+    };
+    const Case cases[] = {
+        {"full before the first byte", 0, Target::File},
+        {"fills part way", 8, Target::File},
+        {"fills part way, saved through a symbolic link", 8, Target::Link},
+        {"a new file, full before the first byte", 0, Target::NewFile},
+        {"a new file, fills part way", 8, Target::NewFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TmpfsMount tmpfs(Path(QStringLiteral("mnt")));
+        ASSERT_TRUE(tmpfs.Mount(64));
+        const QString old = tmpfs.Folder + QStringLiteral("/old.qel");
+        const QByteArray oldBytes = WriteKeytable(SampleRecord());
+        ASSERT_TRUE(WriteAll(old, oldBytes));
+        const QString link = Path(QStringLiteral("link.qel"));
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(old, link));
+        ASSERT_TRUE(tmpfs.FillUp(c.LeaveKiB));
+        const QStringList entries = Entries(tmpfs.Folder);
 
-    EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(Entries(Mount), (QStringList{QStringLiteral("filler"), QStringLiteral("old.qel")}));
+        const QString path = c.Through == Target::File   ? old
+                             : c.Through == Target::Link ? link
+                                                         : tmpfs.Folder + QStringLiteral("/new.qel");
+        EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
+        EXPECT_EQ(ReadAll(old), oldBytes);
+        EXPECT_EQ(Entries(tmpfs.Folder), entries);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), old);
+    }
+}
+
+// A write in place that does not arrive is a failed save: a device that is always full, a file with
+// two links on a disk that fills part way, and the user's own file that Qt writes directly because
+// its folder takes no new file.
+TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
+{
+    EXPECT_FALSE(SaveKeytableFile(QStringLiteral("/dev/full"), OtherRecord())) << "/dev/full";
+
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    ASSERT_TRUE(Tmpfs.Mount(64));
+    const QString first = Mount + QStringLiteral("/first.qel");
+    const QString second = Mount + QStringLiteral("/second.qel");
+    const QString own = Mount + QStringLiteral("/own.qel");
+    const QByteArray small = Utf16LeFile(QStringList(100, QStringLiteral("# old")));
+    ASSERT_TRUE(WriteAll(first, small));
+    ASSERT_EQ(link(NativePath(first).constData(), NativePath(second).constData()), 0);
+    ASSERT_TRUE(WriteAll(own, small));
+    ASSERT_EQ(chown(NativePath(own).constData(), NobodyId, NobodyId), 0);
+    // The old files' blocks come free when they are emptied: what is left then is still too little.
+    ASSERT_TRUE(Tmpfs.FillUp(8));
+
+    EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "two links";
+    EXPECT_EQ(SaveAsNobody(own, OtherRecord()), UserSave::Failed) << "the user's own file, written directly";
 }
 
 // Saves by an unprivileged user, in a child process, over a file that root set up. Where the file
@@ -139,6 +265,9 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         {"another user's file in a folder that the user may write", 0777, OtherUserId},
         {"another user's file in a sticky folder such as /tmp", 01777, OtherUserId},
     };
+    // Without it, opening the sticky folder's file with O_CREAT would pass here and fail on most
+    // desktops.
+    const ProtectedRegular protectedRegular;
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     int number = 0;
     for (const Case& c : cases) {
@@ -152,19 +281,9 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         ASSERT_EQ(chmod(NativePath(path).constData(), 0666), 0);
         const struct stat before = StatusOf(path);
 
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgroups(0, nullptr) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0
-                || setresuid(NobodyId, NobodyId, NobodyId) != 0)
-                _exit(2);
-            _exit(SaveKeytableFile(path, OtherRecord()) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 2) << "cannot become an unprivileged user";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "not saved";
+        const UserSave saved = SaveAsNobody(path, OtherRecord());
+        ASSERT_NE(saved, UserSave::NotStarted) << "cannot become an unprivileged user";
+        EXPECT_EQ(saved, UserSave::Saved);
 
         EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
         const struct stat after = StatusOf(path);
@@ -174,6 +293,54 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("shared.qel")});
     }
+    if (!protectedRegular.On)
+        GTEST_SKIP() << "the sticky-folder case proves nothing: fs.protected_regular cannot be turned on here";
+}
+
+// A replaced file keeps its group, mode and extended attributes. Where the new file cannot carry
+// them (a group that the user is not in), the file is written in place instead.
+TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
+{
+    constexpr gid_t ProjectGroup = 65533;
+    struct Case {
+        const char* Name;
+        bool ByNobody;               // else by root, this test's own user
+        std::vector<gid_t> Groups;   // the saving user's other groups
+        bool Replaced;               // a new file renamed over the old, else written in place
+    };
+    const Case cases[] = {
+        {"root's own file of another group", false, {}, true},
+        {"the user's file of a group that the user is in", true, {ProjectGroup}, true},
+        {"the user's file of a group that the user is not in", true, {}, false},
+    };
+    const QString folder = Path(QStringLiteral("project"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chown(NativePath(folder).constData(), NobodyId, NobodyId), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = folder + QStringLiteral("/shared.qel");
+        ASSERT_TRUE(WriteAll(path, WriteKeytable(SampleRecord())));
+        ASSERT_EQ(chown(NativePath(path).constData(), c.ByNobody ? NobodyId : 0, ProjectGroup), 0);
+        ASSERT_EQ(chmod(NativePath(path).constData(), 0640), 0);
+        ASSERT_EQ(setxattr(NativePath(path).constData(), "user.k4m", "kept", 4, 0), 0) << std::strerror(errno);
+        const struct stat before = StatusOf(path);
+
+        if (c.ByNobody) {
+            EXPECT_EQ(SaveAsNobody(path, OtherRecord(), c.Groups), UserSave::Saved);
+        } else {
+            EXPECT_TRUE(SaveKeytableFile(path, OtherRecord()));
+        }
+        EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
+        const struct stat after = StatusOf(path);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.Replaced);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, ProjectGroup);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(AttributeOf(path, "user.k4m"), QByteArray("kept"));
+        EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("shared.qel")});
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 // A file with two links: a save through one shows in both; the file stays one file.
@@ -181,11 +348,15 @@ TEST_F(KeytableOnDisk, HardLinksBothShowTheSavedFile)
 {
     const QString first = Path(QStringLiteral("first.qel"));
     const QString second = Path(QStringLiteral("second.qel"));
-    ASSERT_TRUE(WriteAll(first, WriteKeytable(SampleRecord())));
+    // Longer than the new file, so that a write in place must empty it first.
+    QStringList longer = SampleLines();
+    longer.append(QStringList(300, QStringLiteral("# a comment line that the new file must not keep")));
+    ASSERT_TRUE(WriteAll(first, Utf16LeFile(longer)));
     ASSERT_EQ(link(NativePath(first).constData(), NativePath(second).constData()), 0);
 
     ASSERT_TRUE(SaveKeytableFile(first, OtherRecord()));
     EXPECT_EQ(ReadAll(first), WriteKeytable(OtherRecord()));
+    EXPECT_EQ(LoadKeytableFile(second), OtherRecord());
     EXPECT_EQ(ReadAll(second), WriteKeytable(OtherRecord()));
     EXPECT_EQ(StatusOf(first).st_ino, StatusOf(second).st_ino);
     EXPECT_EQ(StatusOf(first).st_nlink, nlink_t(2));
@@ -207,6 +378,40 @@ TEST_F(KeytableOnDisk, ASymbolicLinkStaysALinkAndItsFileIsSaved)
         ASSERT_TRUE(SaveKeytableFile(linkPath, OtherRecord()));
         EXPECT_EQ(QFileInfo(linkPath).symLinkTarget(), target);
         EXPECT_EQ(ReadAll(target), WriteKeytable(OtherRecord()));
+    }
+}
+
+// A name that holds no file when the save looks is made exclusively: what takes the name in between
+// (a link to one of the user's files, a file) is neither followed nor written, and the save fails.
+TEST_F(KeytableOnDisk, ANameTakenAfterTheSaveLookedIsLeftAlone)
+{
+    const QString victim = Path(QStringLiteral("victim.qel"));
+    const QByteArray victimBytes = WriteKeytable(SampleRecord());
+    ASSERT_TRUE(WriteAll(victim, victimBytes));
+    struct Case {
+        const char* Name;
+        std::function<bool(const QString&)> Take;
+        std::function<void(const QString&)> Check;
+    };
+    const Case cases[] = {
+        {"a symbolic link to the user's file", [&](const QString& path) { return QFile::link(victim, path); },
+         [&](const QString& path) { EXPECT_EQ(QFileInfo(path).symLinkTarget(), victim); }},
+        // Empty, as a file just made by the save would be.
+        {"an empty file", [](const QString& path) { return WriteAll(path, QByteArray()); },
+         [](const QString& path) { EXPECT_EQ(ReadAll(path), QByteArray()); }},
+    };
+    const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Path(QStringLiteral("free%1.qel").arg(++number));
+        bool taken = false;
+        AfterLookingAtPath = [&](const QString& looked) { taken = looked == path && c.Take(path); };
+        EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
+        AfterLookingAtPath = nullptr;
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(ReadAll(victim), victimBytes);
+        c.Check(path);
     }
 }
 
@@ -261,12 +466,76 @@ TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
     ASSERT_TRUE(WriteAll(path, full + '\n'));  // one byte more, no whole character
     EXPECT_EQ(LoadKeytableFile(path), std::nullopt);
     EXPECT_EQ(ReadKeytable(full + '\n'), std::nullopt);
+
+    // A file of some GiB (sparse, so it costs no disk) is refused after just over 1 MiB is read.
+    const QString huge = Path(QStringLiteral("huge.qel"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+    }
+    const long long before = BytesReadSoFar();
+    EXPECT_EQ(LoadKeytableFile(huge), std::nullopt);
+    EXPECT_LT(BytesReadSoFar() - before, 2 << 20);
 }
 
-TEST_F(KeytableOnDisk, WhatCannotBeOpenedIsNotRead)
+// Only a regular file is opened: anything else is refused from what its name shows, before it is
+// opened, and what was opened is checked again. Nothing stays open, nothing is read, and a writer
+// that waits for a reader of a pipe goes on waiting.
+TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 {
-    EXPECT_EQ(LoadKeytableFile(Path(QStringLiteral("missing.qel"))), std::nullopt);
-    EXPECT_EQ(LoadKeytableFile(Folder.path()), std::nullopt);
+    const QByteArray sample = Utf16LeFile(SampleLines());
+    const QString waitedOn = Path(QStringLiteral("waited-on.qel"));
+    ASSERT_TRUE(MakeFifo(waitedOn));
+    const QString full = Path(QStringLiteral("full.qel"));
+    Descriptor fullWriter;
+    ASSERT_TRUE(MakeFullFifo(full, fullWriter, sample));
+    Terminal terminal;
+    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
+    const QString socketPath = Path(QStringLiteral("socket.qel"));
+    Descriptor socket;
+    ASSERT_TRUE(BindSocket(socket, socketPath));
+    // A regular file when the open looks, a full pipe when it opens.
+    const QString swapped = Path(QStringLiteral("swapped.qel"));
+    ASSERT_TRUE(WriteAll(swapped, sample));
+    const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
+    Descriptor swappedInWriter;
+    ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
+
+    struct Case {
+        const char* Name;
+        QString File;
+        const Descriptor* Holds;  // the pipe that must still hold the whole file afterwards
+    };
+    const Case cases[] = {
+        {"a name that is not there", Path(QStringLiteral("missing.qel")), nullptr},
+        {"a folder", Folder.path(), nullptr},
+        {"a named pipe whose writer waits for a reader", waitedOn, nullptr},
+        {"a named pipe whose writer holds a whole file", full, &fullWriter},
+        {"a terminal", terminal.Path, nullptr},
+        {"a socket", socketPath, nullptr},
+        {"a file swapped for a full pipe after the look", swapped, &swappedInWriter},
+    };
+    const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::optional<WaitingWriter> writer;
+        if (c.File == waitedOn)
+            writer.emplace(waitedOn);
+        if (c.File == swapped) {
+            AfterLookingAtPath = [&](const QString&) { ASSERT_EQ(::rename(NativePath(swappedIn).constData(), NativePath(swapped).constData()), 0); };
+        }
+        const int descriptors = OpenDescriptorCount();
+        EXPECT_EQ(LoadKeytableFile(c.File), std::nullopt);
+        AfterLookingAtPath = nullptr;
+        EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
+        if (writer) {
+            EXPECT_FALSE(writer->Released()) << "the pipe was opened";
+        }
+        if (c.Holds) {
+            EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the pipe was read";
+        }
+    }
 }
 
 }  // namespace

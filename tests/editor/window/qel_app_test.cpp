@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const QString Title = QStringLiteral("Varnolt - K4M Editor");
@@ -47,24 +49,16 @@ TEST(Application, StartsWithOneGermanWindowAndTheEmptyConfiguration)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    const QString pipe = folder.filePath("pipe.qel");
-    ASSERT_TRUE(MakeFifo(pipe));
     const StartCase cases[] = {
         {"no argument", {}},
         {"a Keytable file", {keytable}},
         {"options before the file", {"-x", "--y", keytable}},
         {"only the first file counts", {keytable, folder.filePath("missing.qel")}},
-        {"a named pipe that nobody writes", {pipe}},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.Name);
         CQelApp app;
-        {
-            // Ends a wait for the pipe's writer, so that a start-up that waits fails here.
-            WaitGuard guard([&pipe] { return FeedFifo(pipe, QByteArray()); });
-            ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
-            EXPECT_FALSE(guard.Released()) << "start-up waited on the file";
-        }
+        ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
         CMainFrame* frame = app.MainFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isVisible());
@@ -86,17 +80,26 @@ struct FailureCase {
     const char* Reason;
 };
 
+// A file that cannot be opened, or is not a regular file, is reported and no window shows. A
+// named pipe is refused without being opened: a writer that waits for its reader goes on waiting.
 TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
 {
     QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.qel");
+    ASSERT_TRUE(MakeFifo(pipe));
     const FailureCase cases[] = {
         {"missing file", folder.filePath("missing.qel"), "Die Datei wurde nicht gefunden."},
         {"missing folder", folder.filePath("gone/missing.qel"), "Die Datei wurde nicht gefunden."},
         {"a folder", folder.path(), "Der Pfad nennt einen Ordner, keine Datei."},
         {"a file used as folder", QApplication::applicationFilePath() + "/x.qel", "Der Pfad ist ungültig."},
+        {"a named pipe whose writer waits", pipe, "Der Pfad nennt keine gewöhnliche Datei."},
+        {"a device", QStringLiteral("/dev/null"), "Der Pfad nennt keine gewöhnliche Datei."},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        std::optional<WaitingWriter> writer;
+        if (c.Path == pipe)
+            writer.emplace(pipe);
         CQelApp app;
         bool windowShown = false;
         ModalAnswer<QMessageBox> modal([&](QMessageBox& box) {
@@ -112,6 +115,9 @@ TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
         EXPECT_TRUE(modal.Answered());
         EXPECT_FALSE(windowShown);
         EXPECT_EQ(app.MainFrame(), nullptr);
+        if (writer) {
+            EXPECT_FALSE(writer->Released()) << "the pipe was opened";
+        }
     }
 }
 

@@ -278,19 +278,17 @@ TEST_F(KeytableCommands, OpenDialogRefusesANameThatIsNotThere)
     EXPECT_TRUE(Snapshot(window) == before);
 }
 
-// What is not a regular file is refused before a byte of it is read, and never waited on: the
-// error message, and nothing changes. Should the command wait all the same, the guard ends the
-// wait (a waiting reader of a pipe then gets a whole file), so that the test fails, not hangs.
+// What is not a regular file is refused before it is opened, and never waited on: the error
+// message, and nothing changes. Should the command wait all the same, the guard ends the wait (a
+// waiting reader of a pipe then gets a whole file), so that the test fails, not hangs.
 TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
-    const QString lonelyPipe = Path(QStringLiteral("nobody-writes.qel"));
-    ASSERT_TRUE(MakeFifo(lonelyPipe));
+    const QString waitedOn = Path(QStringLiteral("writer-waits.qel"));
+    ASSERT_TRUE(MakeFifo(waitedOn));
     const QString fullPipe = Path(QStringLiteral("whole-file.qel"));
-    ASSERT_TRUE(MakeFifo(fullPipe));
-    Descriptor writer(::open(NativePath(fullPipe).constData(), O_RDWR | O_CLOEXEC));
-    ASSERT_TRUE(writer.IsOpen());
-    ASSERT_EQ(::write(writer.Get(), sample.constData(), std::size_t(sample.size())), sample.size());
+    Descriptor writer;
+    ASSERT_TRUE(MakeFullFifo(fullPipe, writer, sample));
     Terminal terminal;
     ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
     // Under a name with the suffix, which the dialog would add to the device's own name.
@@ -306,8 +304,12 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
         std::function<bool()> Release;
         const Descriptor* Holds;  // the pipe that must still hold the whole file afterwards
     };
+    // Each row stands for its own fault: a pipe opened at all (its waiting writer goes on), a pipe
+    // read as a file (its bytes stay), a device read as a file (the command would wait on its
+    // input, were it not opened without waiting); the socket, which no open takes, shows that its
+    // refusal gives the same message.
     const Case cases[] = {
-        {"a named pipe that nobody writes", lonelyPipe, [&] { return FeedFifo(lonelyPipe, sample); }, nullptr},
+        {"a named pipe whose writer waits for a reader", waitedOn, [] { return false; }, nullptr},
         {"a named pipe whose writer holds a whole file", fullPipe, [&] { writer.Close(); return true; }, &writer},
         {"a terminal that nobody types on", terminalPath, [&] { terminal.Controller.Close(); return true; },
          nullptr},
@@ -318,12 +320,18 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
         EditorWindow window;
         ChangeConfiguration(window);
         const Snapshot before(window);
+        std::optional<WaitingWriter> waiting;
+        if (c.File == waitedOn)
+            waiting.emplace(waitedOn);
         {
             WaitGuard guard(c.Release);
             RunFileCommand(window, ID_FILE_OPEN, Way::Menu, c.File, &GermanError);
             EXPECT_FALSE(guard.Released()) << "the command waited on the file";
         }
         EXPECT_TRUE(Snapshot(window) == before);
+        if (waiting) {
+            EXPECT_FALSE(waiting->Released()) << "the command opened the pipe";
+        }
         if (c.Holds && c.Holds->IsOpen()) {
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the command read from the pipe";
         }
