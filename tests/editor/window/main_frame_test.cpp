@@ -171,16 +171,20 @@ TEST(MainFrame, RightClickOnTheBarsOpensNothingAndTheToolbarStays)
         auto& toolbar = static_cast<QToolBar&>(bar);
         return toolbar.widgetForAction(toolbar.actions()[3])->geometry().center();
     };
+    const auto besideTheTitles = [](QWidget& bar) { return QPoint(bar.width() - 5, bar.height() / 2); };
     const RightClickCase cases[] = {
         {"menu title", false, menuBar,
          [](QWidget& bar) {
              auto& menus = static_cast<QMenuBar&>(bar);
              return menus.actionGeometry(menus.actions()[0]).center();
          }},
-        {"menu bar beside the titles", false, menuBar, [](QWidget& bar) { return QPoint(bar.width() - 5, bar.height() / 2); }},
+        {"menu bar beside the titles", false, menuBar, besideTheTitles},
         {"toolbar button", false, toolBar, uploadButton},
         {"toolbar handle", false, toolBar, [](QWidget& bar) { return HandleOf(static_cast<QToolBar&>(bar)); }},
-        {"floating toolbar button", true, toolBar, uploadButton},
+        // A right click on the floating toolbar stays in its own window and never reaches the
+        // frame's menu; the frame's bar still does, and that menu would list the floating toolbar,
+        // which once hidden has no handle left to dock it back by.
+        {"menu bar while the toolbar floats", true, menuBar, besideTheTitles},
     };
     for (const RightClickCase& c : cases) {
         SCOPED_TRACE(c.Name);
