@@ -192,9 +192,9 @@ TEST(MainView, LanguageCommandsRelabelThePages)
 {
     struct Case {
         unsigned Command;
-        const char* Mouse;   // control 1056
-        const char* Custom;  // control 1029
-        const char* Macro;   // control 1071
+        QString Mouse;   // control 1056
+        QString Custom;  // control 1029
+        QString Macro;   // control 1071
     };
     const Case cases[] = {
         {ID_LANGUAGE_ENGLISH, "Function", "Defaults", "Mode"},
