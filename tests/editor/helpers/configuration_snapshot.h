@@ -1,11 +1,13 @@
 #pragma once
 // The whole configuration as the user and the keyboard see it: the device object's image, layers,
 // macros and lock code, and what every page's controls show. Two snapshots are equal only when
-// nothing of it changed. And a configuration unlike the empty one to start from.
+// nothing of it changed; when they are not, the comparison names each part that differs. And a
+// configuration unlike the empty one to start from.
 
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
 #include "helpers/editor_window.h"
+#include "helpers/qstring_printer.h"
 #include "pages/form_view_custom.h"
 #include "pages/form_view_layer_default.h"
 #include "pages/form_view_layer_fn1.h"
@@ -19,10 +21,68 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <type_traits>
 #include <vector>
 
-struct Snapshot {
+// A value as a failure message shows it: numbers in hexadecimal, like the bytes they stand for.
+template <class T>
+std::string ShownValue(const T& value)
+{
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        std::ostringstream text;
+        text << "0x" << std::hex << std::uppercase << +value;
+        return text.str();
+    } else {
+        return testing::PrintToString(value);
+    }
+}
+
+// Where actual parts from expected: "[index]: actual against expected" at the first entry that
+// differs and how many more do, then the two lengths if they differ; empty when they are equal.
+template <class Range>
+std::string DifferenceOf(const Range& actual, const Range& expected)
+{
+    if (actual == expected)
+        return {};
+    const auto actualSize = std::size(actual);
+    const auto expectedSize = std::size(expected);
+    std::string first;
+    std::size_t differing = 0;
+    auto a = std::begin(actual);
+    auto e = std::begin(expected);
+    for (std::size_t i = 0; i < std::min<std::size_t>(actualSize, expectedSize); ++i, ++a, ++e) {
+        if (*a == *e)
+            continue;
+        if (!differing++)
+            first = '[' + std::to_string(i) + "]: " + ShownValue(*a) + " against " + ShownValue(*e);
+    }
+    std::string text = first;
+    if (differing > 1)
+        text += ", and " + std::to_string(differing - 1) + " more entries differ";
+    if (actualSize != expectedSize)
+        text += (text.empty() ? "" : ", ") + std::to_string(actualSize) + " entries against " + std::to_string(expectedSize);
+    return text;
+}
+
+// Equal, or a failure that says where actual parts from expected.
+template <class Range>
+testing::AssertionResult SameEntries(const Range& actual, const Range& expected)
+{
+    const std::string difference = DifferenceOf(actual, expected);
+    if (difference.empty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << difference;
+}
+
+// What a snapshot holds; compared as a whole, so that no part can be left out of the comparison.
+struct SnapshotParts {
     std::array<KeyLayer, LAYER_COUNT> Layers;
     std::array<MacroRecord, MACRO_COUNT> Macros;
     ConfigImage Image;
@@ -35,6 +95,10 @@ struct Snapshot {
     QStringList PageControls;
     int Shown;
 
+    bool operator==(const SnapshotParts&) const = default;
+};
+
+struct Snapshot : SnapshotParts {
     explicit Snapshot(EditorWindow& window)
     {
         CQelView& view = window.View();
@@ -66,7 +130,33 @@ struct Snapshot {
         }
         Shown = window.Tabs().CurrentPage;
     }
-    bool operator==(const Snapshot&) const = default;
+
+    // Equal, or a failure that names each part that differs and where, for EXPECT_TRUE(a == b).
+    testing::AssertionResult operator==(const Snapshot& other) const
+    {
+        if (SnapshotParts::operator==(other))
+            return testing::AssertionSuccess();
+        testing::AssertionResult result = testing::AssertionFailure();
+        const auto compare = [&result](const std::string& part, const auto& actual, const auto& expected) {
+            const std::string difference = DifferenceOf(actual, expected);
+            if (!difference.empty())
+                result << "\n  " << part << (difference.front() == '[' ? "" : ": ") << difference;
+        };
+        for (std::size_t i = 0; i < Layers.size(); ++i)
+            compare("Layers[" + std::to_string(i) + ']', Layers[i], other.Layers[i]);
+        for (std::size_t i = 0; i < Macros.size(); ++i)
+            compare("Macros[" + std::to_string(i) + ']', Macros[i], other.Macros[i]);
+        compare("Image", Image, other.Image);
+        compare("LockCode", LockCode, other.LockCode);
+        compare("KeyCodes", KeyCodes, other.KeyCodes);
+        compare("KeyCaptions", KeyCaptions, other.KeyCaptions);
+        compare("KeysEnabled", KeysEnabled, other.KeysEnabled);
+        compare("ShownMacro", ShownMacro, other.ShownMacro);
+        compare("PageControls", PageControls, other.PageControls);
+        if (Shown != other.Shown)
+            result << "\n  Shown: page " << Shown << " against page " << other.Shown;
+        return result;
+    }
 };
 
 // A configuration as after a download and some edits: every layer, macro and image byte changed,
