@@ -237,18 +237,18 @@ TEST(MainView, NewAnsweredWithOkEmptiesEveryPageAndTheDeviceObject)
     }
 
     const Snapshot after(window);
-    for (const KeyLayer& layer : after.Layers)
-        EXPECT_EQ(layer, KeyLayer(LAYER_ENTRIES, KEYCODE_NONE));
-    for (const MacroRecord& macro : after.Macros)
-        EXPECT_EQ(macro, MacroRecord(MACRO_BYTES, 0xFF));
-    EXPECT_EQ(after.Image, ConfigImage(IMAGE_BYTES, 0xFF));
+    for (std::size_t i = 0; i < after.Layers.size(); ++i)
+        EXPECT_TRUE(SameEntries(after.Layers[i], KeyLayer(LAYER_ENTRIES, KEYCODE_NONE))) << "layer " << i;
+    for (std::size_t i = 0; i < after.Macros.size(); ++i)
+        EXPECT_TRUE(SameEntries(after.Macros[i], MacroRecord(MACRO_BYTES, 0xFF))) << "macro " << i;
+    EXPECT_TRUE(SameEntries(after.Image, ConfigImage(IMAGE_BYTES, 0xFF)));
     EXPECT_EQ(after.LockCode, (LockCodeBytes{1, 2, 3, 4, 5, 6, 7, 8}));  // kept
-    EXPECT_EQ(after.KeyCodes, std::vector<KeyCode>(3 * KEY_BUTTON_COUNT, KEYCODE_NONE));
-    EXPECT_EQ(after.KeyCaptions, QStringList(3 * KEY_BUTTON_COUNT, QString()));
-    EXPECT_EQ(after.KeysEnabled, std::vector<bool>(3 * KEY_BUTTON_COUNT, true));
+    EXPECT_TRUE(SameEntries(after.KeyCodes, std::vector<KeyCode>(3 * KEY_BUTTON_COUNT, KEYCODE_NONE)));
+    EXPECT_TRUE(SameEntries(after.KeyCaptions, QStringList(3 * KEY_BUTTON_COUNT, QString())));
+    EXPECT_TRUE(SameEntries(after.KeysEnabled, std::vector<bool>(3 * KEY_BUTTON_COUNT, true)));
     EXPECT_EQ(after.ShownMacro, (std::array<std::uint8_t, 32>{}));
     // Every control of every page as right after start.
-    EXPECT_EQ(after.PageControls, started.PageControls);
+    EXPECT_TRUE(SameEntries(after.PageControls, started.PageControls));
     EXPECT_EQ(after.Shown, 2);
     ExpectShown(window.Tabs(), 2);
 }
