@@ -96,13 +96,10 @@ void CMainFrame::CreateMenuBar()
 void CMainFrame::CreateToolBar()
 {
     const ToolbarResource* toolbar = FindToolbarResource(IDR_TOOLBAR);
-    const QImage strip = LoadBitmapResource(IDR_TOOLBAR);
-    const int width = toolbar->buttonWidth;
-    const int height = toolbar->buttonHeight;
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setIconSize(QSize(width, height));
+    ToolBar->setIconSize(QSize(toolbar->buttonWidth, toolbar->buttonHeight));
     ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar->setMovable(true);
     ToolBar->setFloatable(true);
@@ -112,7 +109,7 @@ void CMainFrame::CreateToolBar()
         QAction* action = CommandAction(id);
         if (!action)
             action = AddCommand(id, QString());
-        action->setIcon(QIcon(QPixmap::fromImage(strip.copy(int(i) * width, 0, width, height))));
+        action->setIcon(QIcon(QPixmap::fromImage(ToolbarButtonImage(IDR_TOOLBAR, int(i)))));
         ToolBar->addAction(action);
         ToolBar->widgetForAction(action)->installEventFilter(this);
     }
