@@ -11,6 +11,8 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -480,12 +482,28 @@ bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
 
 namespace {
 
-// Why a file of this kind is not read: 0 for a regular file.
-int RefusalOf(const struct stat& status)
+// Whether a file system is the kernel's own view of itself, whose files are interfaces rather than
+// stored bytes: reading one can take what it gives away (the kernel log of /proc/kmsg, say).
+bool IsKernelInterface(const struct statfs& fileSystem)
 {
-    if (S_ISREG(status.st_mode))
-        return 0;
-    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    switch (fileSystem.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why a file of this kind is not read: 0 for a regular file that holds stored bytes.
+int RefusalOf(const struct stat& status, const struct statfs& fileSystem)
+{
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    return S_ISREG(status.st_mode) && !IsKernelInterface(fileSystem) ? 0 : EINVAL;
 }
 
 }  // namespace
@@ -493,9 +511,10 @@ int RefusalOf(const struct stat& status)
 int OpenForReading(const QString& path, struct stat& status)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &status) != 0)
+    struct statfs fileSystem {};
+    if (::stat(name.constData(), &status) != 0 || ::statfs(name.constData(), &fileSystem) != 0)
         return -1;
-    if (const int refusal = RefusalOf(status)) {
+    if (const int refusal = RefusalOf(status, fileSystem)) {
         errno = refusal;
         return -1;
     }
@@ -504,7 +523,8 @@ int OpenForReading(const QString& path, struct stat& status)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    const int refusal = ::fstat(fd, &status) != 0 ? errno : RefusalOf(status);
+    const int refusal = ::fstat(fd, &status) != 0 || ::fstatfs(fd, &fileSystem) != 0 ? errno
+                                                                                     : RefusalOf(status, fileSystem);
     if (refusal != 0) {
         ::close(fd);
         errno = refusal;

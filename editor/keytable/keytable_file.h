@@ -107,10 +107,10 @@ bool SaveKeytableFile(const QString& path, const KeytableRecord& record);
 
 // Opens a regular file for reading. What path names is looked at first and anything but a regular
 // file is refused without being opened, since an open alone can act (wake a writer that waits on a
-// named pipe, reset a board on a serial port, rewind a tape); what was opened is checked again, since
-// the name may have been given to another file in between. The descriptor, with the file's status,
-// or -1 with errno set: a folder is refused with EISDIR, anything else but a regular file with
-// EINVAL.
+// named pipe, reset a board on a serial port, rewind a tape); so is a file of the kernel's own file
+// systems (/proc, /sys), which a read can empty. What was opened is checked again, since the name
+// may have been given to another file in between. The descriptor, with the file's status, or -1
+// with errno set: a folder is refused with EISDIR, anything else that is refused with EINVAL.
 int OpenForReading(const QString& path, struct stat& status);
 
 // Reads the file at path; nothing when it cannot be opened or read, is no regular file, or

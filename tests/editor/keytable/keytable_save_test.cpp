@@ -479,9 +479,9 @@ TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
     EXPECT_LT(BytesReadSoFar() - before, 2 << 20);
 }
 
-// Only a regular file is opened: anything else is refused from what its name shows, before it is
-// opened, and what was opened is checked again. Nothing stays open, nothing is read, and a writer
-// that waits for a reader of a pipe goes on waiting.
+// Only a regular file of stored bytes is opened: anything else is refused from what its name shows,
+// before it is opened, and what was opened is checked again. Nothing stays open, nothing is read,
+// and a writer that waits for a reader of a pipe goes on waiting.
 TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
@@ -514,6 +514,9 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         {"a named pipe whose writer holds a whole file", full, &fullWriter},
         {"a terminal", terminal.Path, nullptr},
         {"a socket", socketPath, nullptr},
+        // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
+        {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
+        {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
         {"a file swapped for a full pipe after the look", swapped, &swappedInWriter},
     };
     const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
@@ -522,12 +525,17 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         std::optional<WaitingWriter> writer;
         if (c.File == waitedOn)
             writer.emplace(waitedOn);
-        if (c.File == swapped) {
-            AfterLookingAtPath = [&](const QString&) { ASSERT_EQ(::rename(NativePath(swappedIn).constData(), NativePath(swapped).constData()), 0); };
-        }
+        bool passedTheLook = false;
+        AfterLookingAtPath = [&](const QString&) {
+            passedTheLook = true;
+            if (c.File == swapped) {
+                ASSERT_EQ(::rename(NativePath(swappedIn).constData(), NativePath(swapped).constData()), 0);
+            }
+        };
         const int descriptors = OpenDescriptorCount();
         EXPECT_EQ(LoadKeytableFile(c.File), std::nullopt);
         AfterLookingAtPath = nullptr;
+        EXPECT_EQ(passedTheLook, c.File == swapped) << "refused only after it was opened";
         EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
         if (writer) {
             EXPECT_FALSE(writer->Released()) << "the pipe was opened";
