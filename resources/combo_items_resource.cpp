@@ -1,5 +1,7 @@
 #include "combo_items_resource.h"
 
+#include "resource_ids.h"
+
 namespace {
 
 constexpr QStringView PointerFunctions[] = {
@@ -21,10 +23,10 @@ struct ComboItems {
 };
 
 constexpr ComboItems DialogInitData[] = {
-    {105, 1052, PointerFunctions},
-    {106, 1002, LockKeys},
-    {106, 1003, LockKeys},
-    {318, 1045, MacroModes},
+    {IDD_MOUSE, IDC_FUNCTION_LIST, PointerFunctions},
+    {IDD_CUSTOM, IDC_FN1_LOCK_KEY, LockKeys},
+    {IDD_CUSTOM, IDC_FN2_LOCK_KEY, LockKeys},
+    {IDD_MACRO, IDC_MODE_LIST, MacroModes},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 //      page or dialog, at the template's positions, with the template's texts, in tab order, each
 //      with its control id in the property "controlId";
 //   2. its DoDataExchange binds its members by control id:
-//        OkButton = BindControl<QPushButton>(this, 1044);
+//        OkButton = BindControl<QPushButton>(this, IDC_OK);
 //   3. it connects the signals of the controls it handles to its handlers.
 // A control that needs its own widget class is made by a ControlFactory; the builder then sets it
 // up like any other control.

@@ -2,6 +2,7 @@
 
 #include "controls/dialog_builder.h"
 #include "language/language.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,13 +12,8 @@
 
 namespace {
 
-constexpr int IDC_OK = 1044;
-constexpr int IDC_CANCEL = 1028;
-constexpr int IDC_TIME_LIST = 1053;
-constexpr unsigned STRING_CAPTION = 110;
-
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 2> RelabelledControls = {1044, 1028};
+constexpr std::array<unsigned, 2> RelabelledControls = {IDC_OK, IDC_CANCEL};
 
 // 255 would be the empty step, never a time to offer.
 constexpr int TimeCount = 255;
@@ -85,5 +81,5 @@ void CDialogCellTime::keyPressEvent(QKeyEvent* event)
 
 void CDialogCellTime::ApplyLanguage()
 {
-    ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
+    ApplyLanguageTexts(this, RelabelledControls, IDS_CELL_TIME_CAPTION);
 }

@@ -3,6 +3,7 @@
 #include "controls/dialog_builder.h"
 #include "controls/message_box.h"
 #include "language/language.h"
+#include "resource_ids.h"
 #include "usb_device.h"
 
 #include <QFontMetrics>
@@ -14,12 +15,6 @@
 #include <array>
 
 namespace {
-
-constexpr int IDC_INFO_LIST = 1054;
-constexpr int IDC_OK = 1044;
-constexpr unsigned STRING_CAPTION = 130;
-constexpr unsigned STRING_NO_DEVICE = 114;
-constexpr unsigned STRING_NO_DEVICE_CAPTION = 115;
 
 constexpr std::array<unsigned, 1> RelabelledControls = {IDC_OK};
 
@@ -125,8 +120,8 @@ void CDialogDeviceInfo::OnInitDialog()
     if (Device->OpenDevice() < 1) {
         // The keyboard went between the command's check and this open.
         const QString code = FrameLanguageCode(this);
-        ShowMessageBox(this, LoadLanguageString(STRING_NO_DEVICE, code),
-                       LoadLanguageString(STRING_NO_DEVICE_CAPTION, code), QMessageBox::Ok,
+        ShowMessageBox(this, LoadLanguageString(IDS_NO_DEVICE, code),
+                       LoadLanguageString(IDS_NO_DEVICE_CAPTION, code), QMessageBox::Ok,
                        QMessageBox::Information);
         Device->CloseDevice();
         return;
@@ -146,7 +141,7 @@ void CDialogDeviceInfo::OnClickedOk()
 
 void CDialogDeviceInfo::ApplyLanguage()
 {
-    ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
+    ApplyLanguageTexts(this, RelabelledControls, IDS_DEVICE_INFO_CAPTION);
 }
 
 void CDialogDeviceInfo::keyPressEvent(QKeyEvent* event)

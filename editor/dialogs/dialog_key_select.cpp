@@ -4,6 +4,7 @@
 #include "controls/debug_output.h"
 #include "controls/dialog_builder.h"
 #include "language/language.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -13,16 +14,10 @@
 
 namespace {
 
-constexpr int IDC_MACRO_LIST = 1004;
-constexpr int IDC_CANCEL = 1028;
-constexpr int IDC_MODIFIER_LIST = 1042;
-constexpr int IDC_KEY_LIST = 1043;
-constexpr int IDC_OK = 1044;
-constexpr int IDC_CLEAR = 1047;
-constexpr int STRING_CAPTION = 1048;
-
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 5> RelabelledControls = {1044, 1028, 1047, 1070, 1067};
+constexpr std::array<unsigned, 5> RelabelledControls = {
+    IDC_OK, IDC_CANCEL, IDC_CLEAR, IDC_OR_LABEL, IDC_KEY_LABEL,
+};
 
 constexpr int MacroCount = 176;
 
@@ -164,7 +159,7 @@ void CDialogKeySelect::OnClickedClear()
 
 void CDialogKeySelect::ApplyLanguage()
 {
-    ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
+    ApplyLanguageTexts(this, RelabelledControls, IDS_KEY_SELECT_CAPTION);
 }
 
 void CDialogKeySelect::OnKeyReleased(std::uint16_t scanCode)

@@ -3,6 +3,7 @@
 
 #include "controls/dialog_builder.h"
 #include "language/language.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -12,13 +13,8 @@
 
 namespace {
 
-constexpr int IDC_KEY_LIST = 1043;
-constexpr int IDC_OK = 1044;
-constexpr int IDC_CANCEL = 1028;
-constexpr unsigned STRING_CAPTION = 111;
-
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 3> RelabelledControls = {1044, 1028, 1067};
+constexpr std::array<unsigned, 3> RelabelledControls = {IDC_OK, IDC_CANCEL, IDC_KEY_LABEL};
 
 }  // namespace
 
@@ -77,5 +73,5 @@ void CDialogKeySelectMacro::OnKeyReleased(std::uint16_t scanCode)
 
 void CDialogKeySelectMacro::ApplyLanguage()
 {
-    ApplyLanguageTexts(this, RelabelledControls, STRING_CAPTION);
+    ApplyLanguageTexts(this, RelabelledControls, IDS_KEY_SELECT_MACRO_CAPTION);
 }

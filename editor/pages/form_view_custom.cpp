@@ -3,6 +3,7 @@
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
 #include "language/language.h"
+#include "resource_ids.h"
 #include "usb_device.h"
 
 #include <QComboBox>
@@ -12,17 +13,11 @@
 
 namespace {
 
-// Custom bytes 0 to 10 in edits 1030 to 1040, bytes 11 to 15 in edits 1023 to 1027.
-constexpr std::array<int, 16> CustomByteEditIds = {
-    1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1023, 1024, 1025, 1026, 1027,
-};
-constexpr int IDC_FN1_LOCK_KEY = 1002;
-constexpr int IDC_FN2_LOCK_KEY = 1003;
-constexpr int IDC_DEFAULTS = 1029;
-
 // Controls that take their text from the language, in the order they are set. No edit is among
 // them, although edit 1027 shares its id with a string.
-constexpr std::array<unsigned, 3> RelabelledControls = {1065, 1066, 1029};
+constexpr std::array<unsigned, 3> RelabelledControls = {
+    IDC_CUSTOM_BYTES_GROUP, IDC_LOCK_KEYS_GROUP, IDC_CUSTOM_DEFAULTS,
+};
 
 constexpr int EditMaxLength = 2;
 
@@ -43,7 +38,7 @@ CFormViewCustom::CFormViewCustom(QWidget* parent)
 {
     BuildDialog(this, IDD_CUSTOM, CreateHexEditControl);
     DoDataExchange();
-    connect(BindControl<QPushButton>(this, IDC_DEFAULTS), &QPushButton::clicked, this,
+    connect(BindControl<QPushButton>(this, IDC_CUSTOM_DEFAULTS), &QPushButton::clicked, this,
             &CFormViewCustom::OnClickedDefaults);
     OnInitDialog();
 }
@@ -51,7 +46,7 @@ CFormViewCustom::CFormViewCustom(QWidget* parent)
 void CFormViewCustom::DoDataExchange()
 {
     for (std::size_t i = 0; i < CustomByteEdits.size(); ++i)
-        CustomByteEdits[i] = BindControl<CHexEdit>(this, CustomByteEditIds[i]);
+        CustomByteEdits[i] = BindControl<CHexEdit>(this, IDC_CUSTOM_BYTE_EDITS[i]);
     Fn1LockKeyList = BindControl<QComboBox>(this, IDC_FN1_LOCK_KEY);
     Fn2LockKeyList = BindControl<QComboBox>(this, IDC_FN2_LOCK_KEY);
 }

@@ -14,7 +14,6 @@
 class QPushButton;
 
 inline constexpr int KEY_BUTTON_COUNT = 30;
-inline constexpr int IDC_FIRST_KEY_BUTTON = 1001;  // key i is control 1001 + i
 
 struct KeyButton {
     std::uint8_t Number = 0;  // 0 to 29

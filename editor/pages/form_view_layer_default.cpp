@@ -1,9 +1,9 @@
 #include "pages/form_view_layer_default.h"
 
 #include "controls/debug_output.h"
-#include "dialog_template.h"
 #include "pages/form_view_layer_fn1.h"
 #include "pages/form_view_layer_fn2.h"
+#include "resource_ids.h"
 
 CFormViewDefault::CFormViewDefault(QWidget* parent)
     : CFormViewLayer(IDD_LAYER_DEFAULT, LAYER_DEFAULT, parent)

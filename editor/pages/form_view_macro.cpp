@@ -6,6 +6,7 @@
 #include "dialogs/dialog_key_select_macro.h"
 #include "key_tables.h"
 #include "language/language.h"
+#include "resource_ids.h"
 #include "usb_device.h"
 
 #include <QComboBox>
@@ -15,16 +16,11 @@
 
 namespace {
 
-constexpr int IDC_FIRST_STEP = 1001;  // step i + 1 is control 1001 + i
-constexpr int IDC_MODE_LIST = 1045;
-constexpr int IDC_MACRO_NUMBER_LIST = 1046;
-constexpr int IDC_CLEAR = 1047;
-
 constexpr int StepCount = 31;
 constexpr int CellModeItem = MACRO_MODE_CELL;
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 2> RelabelledControls = {1071, 1047};
+constexpr std::array<unsigned, 2> RelabelledControls = {IDC_MODE_LABEL, IDC_CLEAR};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
 #include "language/language.h"
+#include "resource_ids.h"
 #include "usb_device.h"
 
 #include <QCheckBox>
@@ -13,23 +14,27 @@
 
 namespace {
 
-constexpr std::array<int, 8> BallisticTableEditIds = {1015, 1016, 1017, 1018, 1019, 5, 1021, 1022};
-constexpr std::array<int, 4> BallisticOptionBoxIds = {1023, 1024, 1025, 1026};
-// The boxes stand in the order 1003 to 1010, but bit 2 is the fourth box and bit 3 the third.
-constexpr std::array<int, 8> OptionBoxIds = {1003, 1004, 1006, 1005, 1007, 1008, 1009, 1010};
-constexpr int IDC_AXIS_MIN = 1011;
-constexpr int IDC_AXIS_MAX = 1012;
-constexpr int IDC_DEAD_ZONE_XY = 1013;
-constexpr int IDC_DEAD_ZONE_Z = 1014;
-constexpr int IDC_FUNCTION_LIST = 1052;
-constexpr int IDC_DEFAULTS = 1027;
+// The boxes of bits 0 to 3 of the ballistic switches.
+constexpr std::array<int, 4> BallisticOptionBoxIds = {
+    IDC_BALLISTIC_X, IDC_BALLISTIC_Y, IDC_BALLISTIC_Z, IDC_BALLISTIC_Z_SLOW,
+};
+// The boxes of bits 0 to 7 of the option switches. They stand in the order 1003 to 1010, but
+// bit 2 is the fourth box and bit 3 the third.
+constexpr std::array<int, 8> OptionBoxIds = {
+    IDC_ANALOG_WHEEL, IDC_OPTICAL_WHEEL, IDC_AUTO_CENTER, IDC_AUTO_RANGE,
+    IDC_REDUCE_RANGE, IDC_INVERT_X, IDC_INVERT_Y, IDC_INVERT_Z,
+};
 
 // Controls that take their text from the language, in the order they are set.
 constexpr std::array<unsigned, 17> RelabelledControls = {
-    1056, 1057, 1003, 1004, 1006, 1005, 1007, 1008, 1009, 1010, 1058, 1059, 1060, 1061, 1062, 1064, 1027,
+    IDC_FUNCTION_LABEL, IDC_OPTIONS_LABEL,
+    IDC_ANALOG_WHEEL, IDC_OPTICAL_WHEEL, IDC_AUTO_CENTER, IDC_AUTO_RANGE,
+    IDC_REDUCE_RANGE, IDC_INVERT_X, IDC_INVERT_Y, IDC_INVERT_Z,
+    IDC_AXIS_MIN_LABEL, IDC_AXIS_MAX_LABEL, IDC_DEAD_ZONE_XY_LABEL, IDC_DEAD_ZONE_Z_LABEL,
+    IDC_BALLISTIC_OPTIONS_LABEL, IDC_BALLISTIC_TABLE_LABEL, IDC_MOUSE_DEFAULTS,
 };
 
-// The function code of each item of list 1052; the last two items are not in code order.
+// The function code of each item of the function list; the last two items are not in code order.
 constexpr std::array<std::uint8_t, 5> FunctionOfItem = {
     MOUSE_FN_TRACKBALL, MOUSE_FN_JOYSTICK, MOUSE_FN_QUADRANT, MOUSE_FN_OFF, MOUSE_FN_QUADRANT_SLOW,
 };
@@ -91,7 +96,7 @@ CFormViewMouse::CFormViewMouse(QWidget* parent)
 {
     BuildDialog(this, IDD_MOUSE, CreateHexEditControl);
     DoDataExchange();
-    connect(BindControl<QPushButton>(this, IDC_DEFAULTS), &QPushButton::clicked, this,
+    connect(BindControl<QPushButton>(this, IDC_MOUSE_DEFAULTS), &QPushButton::clicked, this,
             &CFormViewMouse::OnClickedDefaults);
     OnInitDialog();
 }
@@ -99,7 +104,7 @@ CFormViewMouse::CFormViewMouse(QWidget* parent)
 void CFormViewMouse::DoDataExchange()
 {
     for (std::size_t i = 0; i < BallisticTableEdits.size(); ++i)
-        BallisticTableEdits[i] = BindControl<CHexEdit>(this, BallisticTableEditIds[i]);
+        BallisticTableEdits[i] = BindControl<CHexEdit>(this, IDC_BALLISTIC_TABLE_EDITS[i]);
     for (std::size_t i = 0; i < BallisticOptionBoxes.size(); ++i)
         BallisticOptionBoxes[i] = BindControl<QCheckBox>(this, BallisticOptionBoxIds[i]);
     for (std::size_t i = 0; i < OptionBoxes.size(); ++i)

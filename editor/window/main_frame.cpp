@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr unsigned IDS_FIRST_MENU_TITLE = 107;  // position i of the menu bar: string 107 + i
 constexpr int ToolTipMaxLength = 63;
 
 // The menu items whose text is the string of their own command id.

@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr int IDC_TABS = 1000;
-constexpr unsigned IDS_FIRST_TAB_CAPTION = 101;  // tab i: string 101 + i
-constexpr unsigned IDS_NEW_PROJECT_TEXT = 112;
-constexpr unsigned IDS_NEW_PROJECT_CAPTION = 113;
-
 // Stand until the first language setting replaces them, before the window is first drawn.
 const char* const ProvisionalTabCaptions[] = {
     "Layout Default", "Layout FN1", "Layout FN2", "Mausoptionen", "Other", "Macros",

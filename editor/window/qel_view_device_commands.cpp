@@ -11,23 +11,9 @@
 #include "pages/form_view_layer_fn2.h"
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
+#include "resource_ids.h"
 
 namespace {
-
-constexpr unsigned IDS_NO_DEVICE = 114;
-constexpr unsigned IDS_NO_DEVICE_CAPTION = 115;
-constexpr unsigned IDS_UPLOAD_QUESTION = 116;
-constexpr unsigned IDS_UPLOAD_QUESTION_CAPTION = 117;
-constexpr unsigned IDS_EXCHANGE_FAILED = 118;
-constexpr unsigned IDS_EXCHANGE_FAILED_CAPTION = 119;
-constexpr unsigned IDS_UPLOAD_DONE = 120;
-constexpr unsigned IDS_UPLOAD_DONE_CAPTION = 121;
-constexpr unsigned IDS_ERASE_QUESTION = 122;
-constexpr unsigned IDS_ERASE_QUESTION_CAPTION = 123;
-constexpr unsigned IDS_ERASE_DONE = 125;
-constexpr unsigned IDS_ERASE_DONE_CAPTION = 126;
-constexpr unsigned IDS_ERASE_REFUSED = 127;
-constexpr unsigned IDS_ERASE_REFUSED_CAPTION = 129;
 
 // Why the keyboard refused an erase, by its ErrorCode; the same English in every language.
 QString EraseReason(std::uint8_t errorCode)
@@ -61,7 +47,7 @@ bool Confirmed(CQelView* view, unsigned text, unsigned caption)
 // The keyboard refused the erase: the general error text with the reason of its ErrorCode.
 void TellEraseRefused(CQelView* view, const ConfigReport& reply)
 {
-    view->ShowViewMessage(IDS_ERASE_REFUSED, IDS_ERASE_REFUSED_CAPTION, QMessageBox::Ok, QMessageBox::Critical,
+    view->ShowViewMessage(IDS_ERROR_TEXT, IDS_ERROR_CAPTION, QMessageBox::Ok, QMessageBox::Critical,
                           QStringLiteral(": ") + EraseReason(reply[ERASE_ERROR_CODE]));
 }
 

@@ -13,13 +13,11 @@
 #include "pages/form_view_layer_fn2.h"
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 
 namespace {
-
-constexpr unsigned IDS_ERROR_TEXT = 127;
-constexpr unsigned IDS_ERROR_CAPTION = 129;
 
 // A file that could not be written, or not be read whole, is never passed over in silence.
 void ShowFileError(CQelView* view)

@@ -4,10 +4,10 @@
 
 namespace {
 
-//   kind                     id    text   x    y    w    h   styles
+//   kind                     id             text   x    y    w    h   styles
 const DialogControl DeviceInfoControls[] = {
-    {ControlKind::ListBox,    1054, u"",    7,   7, 222, 112, STYLE_BORDER | STYLE_VSCROLL | STYLE_TABSTOP},
-    {ControlKind::PushButton, 1044, u"OK", 93, 120,  50,  14, STYLE_TABSTOP},
+    {ControlKind::ListBox,    IDC_INFO_LIST, u"",    7,   7, 222, 112, STYLE_BORDER | STYLE_VSCROLL | STYLE_TABSTOP},
+    {ControlKind::PushButton, IDC_OK,        u"OK", 93, 120,  50,  14, STYLE_TABSTOP},
 };
 
 }  // namespace

@@ -5,28 +5,11 @@
 //
 // A template is constant data and knows nothing of the toolkit that shows it.
 
+#include "resource_ids.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-// Resource ids of the dialog templates.
-inline constexpr int IDD_ABOUT = 100;
-inline constexpr int IDD_MAIN_FORM = 101;
-inline constexpr int IDD_LAYER_DEFAULT = 102;
-inline constexpr int IDD_LAYER_FN1 = 103;
-inline constexpr int IDD_LAYER_FN2 = 104;
-inline constexpr int IDD_MOUSE = 105;
-inline constexpr int IDD_CUSTOM = 106;
-inline constexpr int IDD_KEY_SELECT = 317;
-inline constexpr int IDD_MACRO = 318;
-inline constexpr int IDD_KEY_SELECT_MACRO = 321;
-inline constexpr int IDD_CELL_TIME = 324;
-inline constexpr int IDD_DEVICE_INFO = 326;
-
-// The id of a control that no code addresses (a label, a picture).
-inline constexpr int IDC_STATIC = -1;
-// The OK button of a dialog that closes through the standard OK operation.
-inline constexpr int IDOK = 1;
 
 enum class ControlKind : std::uint8_t {
     PushButton,

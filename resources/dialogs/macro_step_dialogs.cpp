@@ -6,18 +6,18 @@ namespace {
 
 constexpr std::uint32_t ListStyles = STYLE_VSCROLL | STYLE_TABSTOP;
 
-//   kind                     id    text          x    y    w    h   styles
+//   kind                     id             text          x    y    w    h   styles
 const DialogControl KeySelectMacroControls[] = {
-    {ControlKind::ComboBox,   1043, u"",           38,   7, 177,  30, ListStyles},
-    {ControlKind::StaticText, 1067, u"Key",         7,   7,  29,  12, STYLE_VCENTER},
-    {ControlKind::PushButton, 1044, u"OK",         54,  27,  50,  14, STYLE_TABSTOP},
-    {ControlKind::PushButton, 1028, u"Abbrechen", 118,  27,  50,  14, STYLE_TABSTOP},
+    {ControlKind::ComboBox,   IDC_KEY_LIST,  u"",           38,   7, 177,  30, ListStyles},
+    {ControlKind::StaticText, IDC_KEY_LABEL, u"Key",         7,   7,  29,  12, STYLE_VCENTER},
+    {ControlKind::PushButton, IDC_OK,        u"OK",         54,  27,  50,  14, STYLE_TABSTOP},
+    {ControlKind::PushButton, IDC_CANCEL,    u"Abbrechen", 118,  27,  50,  14, STYLE_TABSTOP},
 };
 
 const DialogControl CellTimeControls[] = {
-    {ControlKind::PushButton, 1044, u"OK",         28,  33,  50,  14, STYLE_TABSTOP},
-    {ControlKind::PushButton, 1028, u"Abbrechen",  84,  33,  50,  14, STYLE_TABSTOP},
-    {ControlKind::ComboBox,   1053, u"",           34,   9,  94,  30, ListStyles},
+    {ControlKind::PushButton, IDC_OK,        u"OK",         28,  33,  50,  14, STYLE_TABSTOP},
+    {ControlKind::PushButton, IDC_CANCEL,    u"Abbrechen",  84,  33,  50,  14, STYLE_TABSTOP},
+    {ControlKind::ComboBox,   IDC_TIME_LIST, u"",           34,   9,  94,  30, ListStyles},
 };
 
 }  // namespace

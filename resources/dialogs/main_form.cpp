@@ -4,9 +4,9 @@
 
 namespace {
 
-//   kind                     id    text  x   y    w    h
+//   kind                     id        text  x   y    w    h
 const DialogControl MainFormControls[] = {
-    {ControlKind::TabControl, 1000, u"", 10, 11, 278, 334},
+    {ControlKind::TabControl, IDC_TABS, u"", 10, 11, 278, 334},
 };
 
 }  // namespace
