@@ -17,7 +17,7 @@ constexpr std::size_t PRODUCT_STRING_CHARS = 255;
 
 void ResetLayer(KeyLayer& layer)
 {
-    layer.assign(LAYER_ENTRIES, CUsbDevice::KEYCODE_NONE);
+    layer.assign(LAYER_ENTRIES, KEYCODE_NONE);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hid_platform.h"
+#include "key_code.h"
 
 inline constexpr std::uint16_t K4M_VENDOR_ID = 0x07C0;
 inline constexpr std::uint16_t K4M_PRODUCT_ID = 0x0181;
@@ -70,8 +71,9 @@ inline constexpr std::size_t REPORT_BLOCK_DATA = 13;
 inline constexpr std::size_t REPLY_DATA = 5;
 
 // DeviceInfoReply and EraseReply fields.
+inline constexpr std::size_t CUSTOM_BYTE_COUNT = 16;  // the keyboard's free-form custom bytes
 inline constexpr std::size_t INFO_CUSTOM_BYTES = 5;
-inline constexpr std::size_t INFO_LOCK_STATUS = 21;
+inline constexpr std::size_t INFO_LOCK_STATUS = INFO_CUSTOM_BYTES + CUSTOM_BYTE_COUNT;  // 21
 inline constexpr std::size_t INFO_ERASE_COUNT = 23;
 inline constexpr std::size_t INFO_SERIAL_NUMBER = 25;
 inline constexpr std::size_t ERASE_STATUS = 0;
@@ -105,7 +107,7 @@ enum HidReadStatus : std::uint32_t {
 inline constexpr int REPLY_TIMEOUT_MS = 1000;
 
 using ConfigReport = std::array<std::uint8_t, REPORT_BYTES>;
-using KeyLayer = std::vector<std::uint16_t>;
+using KeyLayer = std::vector<KeyCode>;
 using MacroRecord = std::vector<std::uint8_t>;
 using ConfigImage = std::vector<std::uint8_t>;
 using LockCodeBytes = std::array<std::uint8_t, 8>;
@@ -130,8 +132,6 @@ struct UsbDeviceInfo {
 
 class CUsbDevice {
 public:
-    static constexpr std::uint16_t KEYCODE_NONE = 0xFFFF;
-
     CUsbDevice();                               // the system's HID interfaces
     explicit CUsbDevice(HidPlatform& platform);  // another platform (the tests' stand-ins)
     CUsbDevice(const CUsbDevice&) = delete;

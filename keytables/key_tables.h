@@ -1,15 +1,13 @@
 #pragma once
 // The key tables: every selectable key code with its long name, button label and PC scan code.
 
+#include "key_code.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
-
-using KeyCode = std::uint16_t;
-
-inline constexpr KeyCode KEYCODE_NONE = 0xFFFF;
 
 // High byte of a KeyCode.
 enum KeyCodeKind : std::uint8_t {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int IconSizes[] = {16, 32, 48, 256};
-
 QImage Picture(const QString& name)
 {
     return LoadPictureResource(QStringLiteral(":/k4m/pictures/") + name);
@@ -56,7 +54,7 @@ QIcon LoadIconResource(unsigned id)
     QIcon icon;
     if (id != IDR_MAINFRAME)
         return icon;
-    for (int size : IconSizes) {
+    for (int size : ICON_SIZES) {
         const QImage image = Picture(QStringLiteral("icon-%1.argb").arg(size));
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QImage>
 
+// The sizes of the program icon, one picture each.
+inline constexpr int ICON_SIZES[] = {16, 32, 48, 256};
+
 // The picture that the build stored at resource path (":/k4m/pictures/<name>.argb"); null when
 // there is none.
 QImage LoadPictureResource(const QString& path);

@@ -3,6 +3,7 @@
 #include "controls/dialog_builder.h"
 #include "language/language.h"
 #include "resource_ids.h"
+#include "usb_device.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -15,8 +16,8 @@ namespace {
 // Controls that take their text from the language, in the order they are set.
 constexpr std::array<unsigned, 2> RelabelledControls = {IDC_OK, IDC_CANCEL};
 
-// 255 would be the empty step, never a time to offer.
-constexpr int TimeCount = 255;
+// The empty step's value is never a time to offer.
+constexpr int TimeCount = MACRO_STEP_EMPTY;
 
 bool IsConfirmKey(const QKeyEvent* event)
 {

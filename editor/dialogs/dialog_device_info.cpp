@@ -21,7 +21,6 @@ constexpr std::array<unsigned, 1> RelabelledControls = {IDC_OK};
 // Shown in place of a version that cannot be had.
 constexpr std::uint16_t UNKNOWN_FIRMWARE_VERSION = 0xCCCC;
 constexpr std::uint16_t LOCK_STATUS_UNLOCKED = 0xFFFF;
-constexpr std::size_t CUSTOM_BYTE_COUNT = 16;
 
 // The version number in the attributes of the configuration interface, asked on its write handle.
 std::uint16_t FirmwareVersion(const CUsbDevice& device)

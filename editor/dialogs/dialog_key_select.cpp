@@ -5,6 +5,7 @@
 #include "controls/dialog_builder.h"
 #include "language/language.h"
 #include "resource_ids.h"
+#include "usb_device.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -18,8 +19,6 @@ namespace {
 constexpr std::array<unsigned, 5> RelabelledControls = {
     IDC_OK, IDC_CANCEL, IDC_CLEAR, IDC_OR_LABEL, IDC_KEY_LABEL,
 };
-
-constexpr int MacroCount = 176;
 
 std::uint8_t HighByte(KeyCode code)
 {
@@ -47,7 +46,7 @@ CDialogKeySelect::CDialogKeySelect(QWidget* parent)
     for (const KeyLabelEntry& modifier : ModifierLabelTable)
         ModifierList->addItem(TextOf(modifier.Label));
     MacroList->addItem(QStringLiteral("None"));
-    for (int macro = 0; macro < MacroCount; ++macro)
+    for (std::size_t macro = 0; macro < MACRO_COUNT; ++macro)
         MacroList->addItem(QStringLiteral("Macro #%1").arg(macro));
 
     // `activated` comes only from the user's own choices; the dialog's own selections run no
@@ -95,7 +94,7 @@ void CDialogKeySelect::PreselectFromCode()
     switch (HighByte(code)) {
     case KEYKIND_MACRO:
         // A macro number above 175 names no item and leaves "None".
-        if (LowByte(code) < MacroCount)
+        if (LowByte(code) < MACRO_COUNT)
             MacroList->setCurrentIndex(LowByte(code) + 1);
         return;
     case KEYKIND_MEDIA:
@@ -118,7 +117,7 @@ void CDialogKeySelect::OnClickedOk()
 {
     const int macro = MacroList->currentIndex();
     if (macro > 0) {
-        SelectedCode = KeyCode(0x0200 | (macro - 1));
+        SelectedCode = KeyCode(KEYKIND_MACRO << 8 | (macro - 1));
     } else {
         const KeyCode key = KeyCodeTable[std::max(KeyList->currentIndex(), 0)].Code;
         const int modifier = ModifierList->currentIndex();

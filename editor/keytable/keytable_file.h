@@ -23,7 +23,6 @@
 
 #include <sys/stat.h>
 
-inline constexpr std::size_t CUSTOM_BYTE_COUNT = 16;
 inline constexpr qsizetype KEYTABLE_FILE_BYTES = 32518;     // every file the writer makes
 inline constexpr qsizetype KEYTABLE_MAX_BYTES = 1 << 20;     // a larger file is not read
 

@@ -2,13 +2,14 @@
 // The other-settings page: the 16 custom bytes and the lock keys of the two FN keys. The values
 // live only in the page's controls; the Keytable file sets and reads them there.
 
+#include "usb_device.h"
+
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 
 class CHexEdit;
-class CUsbDevice;
 class QComboBox;
 
 // The lock key of one FN key; the item index in either list equals the value. A value of 6 to
@@ -32,10 +33,10 @@ class CFormViewCustom : public QWidget {
 public:
     explicit CFormViewCustom(QWidget* parent = nullptr);
 
-    CUsbDevice* Device = nullptr;               // not owned; set by the view before any use
-    std::array<CHexEdit*, 16> CustomByteEdits = {};  // element i shows custom byte i
-    QComboBox* Fn1LockKeyList = nullptr;        // 1002: selected index = FN1's lock key
-    QComboBox* Fn2LockKeyList = nullptr;        // 1003: selected index = FN2's lock key
+    CUsbDevice* Device = nullptr;  // not owned; set by the view before any use
+    std::array<CHexEdit*, CUSTOM_BYTE_COUNT> CustomByteEdits = {};  // element i shows custom byte i
+    QComboBox* Fn1LockKeyList = nullptr;  // 1002: selected index = FN1's lock key
+    QComboBox* Fn2LockKeyList = nullptr;  // 1003: selected index = FN2's lock key
 
     void SetDefaults();
     // Reads the custom bytes and the lock keys from the keyboard (opened by the caller, LockCode

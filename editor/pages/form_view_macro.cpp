@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int StepCount = 31;
 constexpr int CellModeItem = MACRO_MODE_CELL;
 
 // Controls that take their text from the language, in the order they are set.
@@ -33,7 +32,7 @@ CFormViewMacro::CFormViewMacro(QWidget* parent)
     // `activated` and `clicked` come only from the user's own choices.
     connect(MacroNumberList, &QComboBox::activated, this, &CFormViewMacro::OnSelectMacroNumber);
     connect(ModeList, &QComboBox::activated, this, &CFormViewMacro::OnSelectMode);
-    for (int i = 0; i < StepCount; ++i)
+    for (int i = 0; i < MACRO_STEP_COUNT; ++i)
         connect(StepButtons[i], &QPushButton::clicked, this, [this, i] { OnClickedStep(i); });
     connect(BindControl<QPushButton>(this, IDC_CLEAR), &QPushButton::clicked, this,
             &CFormViewMacro::OnClickedClear);
@@ -45,7 +44,7 @@ void CFormViewMacro::DoDataExchange()
 {
     MacroNumberList = BindControl<QComboBox>(this, IDC_MACRO_NUMBER_LIST);
     ModeList = BindControl<QComboBox>(this, IDC_MODE_LIST);
-    for (int i = 0; i < StepCount; ++i)
+    for (int i = 0; i < MACRO_STEP_COUNT; ++i)
         StepButtons[i] = BindControl<QPushButton>(this, IDC_FIRST_STEP + i);
 }
 
@@ -113,7 +112,7 @@ void CFormViewMacro::ShowSelectedMacro()
         std::fill(ShownMacro.begin() + 1, ShownMacro.end(), MACRO_STEP_EMPTY);
         ModeList->setCurrentIndex(0);
     }
-    for (int i = 0; i < StepCount; ++i)
+    for (int i = 0; i < MACRO_STEP_COUNT; ++i)
         UpdateStepCaption(i);
     UpdateFirstStepCaption();
 }

@@ -6,14 +6,18 @@
 // handlers: they answer the user's own choices only. Otherwise showing a macro not in use would
 // write its mode byte and bring it into use.
 
+#include "usb_device.h"
+
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 
-class CUsbDevice;
 class QComboBox;
 class QPushButton;
+
+// A macro record is its mode byte and then its steps.
+inline constexpr int MACRO_STEP_COUNT = int(MACRO_BYTES) - 1;
 
 class CFormViewMacro : public QWidget {
     Q_OBJECT
@@ -22,10 +26,10 @@ public:
     explicit CFormViewMacro(QWidget* parent = nullptr);
 
     CUsbDevice* Device = nullptr;  // not owned; set by the view before any use
-    std::array<QPushButton*, 31> StepButtons = {};  // 1001 to 1031: steps 1 to 31
-    std::array<std::uint8_t, 32> ShownMacro = {};   // the page's copy of the shown record
-    QComboBox* MacroNumberList = nullptr;           // 1046
-    QComboBox* ModeList = nullptr;                  // 1045
+    std::array<QPushButton*, MACRO_STEP_COUNT> StepButtons = {};  // 1001 to 1031: steps 1 to 31
+    std::array<std::uint8_t, MACRO_BYTES> ShownMacro = {};        // the page's copy of the shown record
+    QComboBox* MacroNumberList = nullptr;                         // 1046
+    QComboBox* ModeList = nullptr;                                // 1045
 
     // Relabels the page in the main frame's language.
     void ApplyLanguage();

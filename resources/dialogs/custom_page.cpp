@@ -6,7 +6,6 @@
 namespace {
 
 constexpr std::uint32_t ByteStyles = STYLE_ALIGN_CENTER | STYLE_BORDER | STYLE_TABSTOP;
-constexpr std::uint32_t ListStyles = STYLE_VSCROLL | STYLE_TABSTOP;
 
 //   kind                     id                         text            x    y    w    h   styles
 const DialogControl CustomControls[] = {

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::uint32_t ListStyles = STYLE_VSCROLL | STYLE_TABSTOP;
 constexpr std::uint32_t LabelStyles = STYLE_VCENTER | STYLE_GROUP;
 
 //   kind                     id                  text          x    y    w    h   styles

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::uint32_t StepButtonStyles = STYLE_TABSTOP | STYLE_MULTILINE;
-constexpr std::uint32_t ListStyles = STYLE_VSCROLL | STYLE_TABSTOP;
 
 //   kind                     id                      text          x    y    w    h   styles
 const DialogControl MacroPageControls[] = {

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::uint32_t ListStyles = STYLE_VSCROLL | STYLE_TABSTOP;
-
 //   kind                     id             text          x    y    w    h   styles
 const DialogControl KeySelectMacroControls[] = {
     {ControlKind::ComboBox,   IDC_KEY_LIST,  u"",           38,   7, 177,  30, ListStyles},

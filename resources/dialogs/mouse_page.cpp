@@ -12,7 +12,7 @@ constexpr std::uint32_t EditStyles = STYLE_BORDER | STYLE_TABSTOP;
 //   kind                     id                            text                    x    y    w    h   styles
 const DialogControl MouseControls[] = {
     {ControlKind::StaticText, IDC_FUNCTION_LABEL,           u"Funktion",              4,   5,  28,   8, LabelStyles},
-    {ControlKind::ComboBox,   IDC_FUNCTION_LIST,            u"",                     49,   4, 137,  30, STYLE_VSCROLL | STYLE_TABSTOP},
+    {ControlKind::ComboBox,   IDC_FUNCTION_LIST,            u"",                     49,   4, 137,  30, ListStyles},
     {ControlKind::CheckBox,   IDC_ANALOG_WHEEL,             u"Analoges Rad",         49,  21, 137,  10, BoxStyles},
     {ControlKind::CheckBox,   IDC_OPTICAL_WHEEL,            u"Optisches Rad",        49,  34, 137,  10, BoxStyles},
     {ControlKind::CheckBox,   IDC_AUTO_RANGE,               u"Auto Range",           49,  47, 137,  10, BoxStyles},

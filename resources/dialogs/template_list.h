@@ -4,6 +4,11 @@
 
 #include "dialog_template.h"
 
+#include <cstdint>
+
+// The styles of every combo box of the templates: a scroll bar in the dropped list, a tab stop.
+inline constexpr std::uint32_t ListStyles = STYLE_VSCROLL | STYLE_TABSTOP;
+
 extern const DialogTemplate AboutTemplate;         // IDD_ABOUT
 extern const DialogTemplate MainFormTemplate;      // IDD_MAIN_FORM
 extern const DialogTemplate LayerDefaultTemplate;  // IDD_LAYER_DEFAULT

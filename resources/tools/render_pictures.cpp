@@ -6,6 +6,7 @@
 
 #include "picture_file.h"
 #include "resource_ids.h"
+#include "resource_images.h"
 #include "toolbar_resource.h"
 
 #include <QDir>
@@ -28,7 +29,6 @@ const char* const MainToolbarImages[] = {
 
 constexpr int AboutWidth = 160;
 constexpr int AboutHeight = 102;
-constexpr int IconSizes[] = {16, 32, 48, 256};
 
 QImage TransparentImage(QSize size)
 {
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     written = RenderSvg(sources.filePath(QStringLiteral("about.svg")), about, about.rect())
               && Save(about, output.filePath(QStringLiteral("about.argb"))) && written;
 
-    for (int size : IconSizes) {
+    for (int size : ICON_SIZES) {
         QImage icon = TransparentImage(QSize(size, size));
         written = RenderSvg(sources.filePath(QStringLiteral("logo.svg")), icon, icon.rect())
                   && Save(icon, output.filePath(QStringLiteral("icon-%1.argb").arg(size))) && written;
