@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdlib>
 
@@ -70,9 +69,6 @@ std::uint32_t ReadHexNumber(QStringView text)
 }
 
 std::uint8_t LowByte(std::uint32_t number) { return std::uint8_t(number & 0xFF); }
-
-// Half of the lock-keys byte: a list's selected index, 0xF when it has none.
-std::uint8_t LockKeyNibble(int index) { return index < 0 ? 0xF : std::uint8_t(index & 0x0F); }
 
 void AppendHexByte(QString& text, std::uint8_t byte)
 {
@@ -158,10 +154,9 @@ QByteArray WriteKeytable(const KeytableRecord& record)
         AppendHexByte(text, LowByte(ReadHexNumber(customByte)));
     }
     text += u'\n';
-    // Each half on its own, so that a list without selection does not wipe out the other.
-    AppendHexByte(text, std::uint8_t(LockKeyNibble(record.Fn2LockKey) << 4 | LockKeyNibble(record.Fn1LockKey)));
+    AppendHexByte(text, LockKeysByte(record.Fn1LockKey, record.Fn2LockKey));
     text += u'\n';
-    for (const std::uint8_t byte : std::bit_cast<std::array<std::uint8_t, 16>>(record.Mouse))
+    for (const std::uint8_t byte : MouseSettingsToBytes(record.Mouse))
         AppendHexByte(text, byte);
     text += u'\n';
     text += u"00000000000000000000000000000000\n";
@@ -203,9 +198,9 @@ std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
     for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
         AppendHexByte(record.CustomByteTexts[i], customBytes[i]);
     const std::uint8_t lockKeys = LowByte(ReadHexNumber(dataLine(3)));
-    record.Fn1LockKey = lockKeys & 0x0F;
-    record.Fn2LockKey = lockKeys >> 4;
-    record.Mouse = std::bit_cast<MouseSettings>(HeaderRecord(dataLine(4)));
+    record.Fn1LockKey = Fn1LockKeyOf(lockKeys);
+    record.Fn2LockKey = Fn2LockKeyOf(lockKeys);
+    record.Mouse = MouseSettingsFromBytes(HeaderRecord(dataLine(4)));
     record.Image = std::move(image);
     return record;
 }

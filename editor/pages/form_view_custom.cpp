@@ -93,8 +93,8 @@ void CFormViewCustom::ReadFromDevice()
     if (Device->ExchangeInto(CMD_GET_LOCK_KEYS, reply.data()) != XFER_OK)
         return;
     const std::uint8_t lockKeys = reply[REPLY_DATA];
-    SelectLockKey(Fn1LockKeyList, lockKeys & 0x0F);
-    SelectLockKey(Fn2LockKeyList, lockKeys >> 4);
+    SelectLockKey(Fn1LockKeyList, Fn1LockKeyOf(lockKeys));
+    SelectLockKey(Fn2LockKeyList, Fn2LockKeyOf(lockKeys));
 }
 
 void CFormViewCustom::ApplyLanguage()

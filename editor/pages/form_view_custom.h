@@ -2,6 +2,7 @@
 // The other-settings page: the 16 custom bytes and the lock keys of the two FN keys. The values
 // live only in the page's controls; the Keytable file sets and reads them there.
 
+#include "keytable/lock_keys.h"
 #include "usb_device.h"
 
 #include <QWidget>
@@ -11,17 +12,6 @@
 
 class CHexEdit;
 class QComboBox;
-
-// The lock key of one FN key; the item index in either list equals the value. A value of 6 to
-// 15 selects no item.
-enum LockKey : std::uint8_t {
-    LOCK_KEY_NONE = 0,
-    LOCK_KEY_NUM = 1,
-    LOCK_KEY_CAPS = 2,
-    LOCK_KEY_SCROLL = 3,
-    LOCK_KEY_COMPOSE = 4,
-    LOCK_KEY_KANA = 5,
-};
 
 // Selects lockKey in a lock-key list; a value that names no item (6 to 15) leaves the list
 // without a selection.
