@@ -38,8 +38,8 @@ int FnGroupOf(KeyCode code)
 {
     if (code == KEYCODE_NONE)
         return 0;
-    const auto row = FirstRow(std::span<const KeyLabelEntry>(FnKeyTable), &KeyLabelEntry::Code,
-                              static_cast<std::uint16_t>(code & 0x00FF));
+    const auto row =
+        FirstRow(std::span<const KeyLabelEntry>(FnKeyTable), &KeyLabelEntry::Code, ValueOf(code));
     if (!row)
         return 0;
     return *row < 3 ? 1 : 2;

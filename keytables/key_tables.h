@@ -19,6 +19,17 @@ enum KeyCodeKind : std::uint8_t {
     KEYKIND_USER_MACRO = 0x05,
 };
 
+// The kind of a code (its high byte: a KeyCodeKind or a modifier) and its value within the kind
+// (its low byte).
+constexpr std::uint8_t KindOf(KeyCode code)
+{
+    return std::uint8_t(code >> 8);
+}
+constexpr std::uint8_t ValueOf(KeyCode code)
+{
+    return std::uint8_t(code & 0xFF);
+}
+
 struct KeyCodeEntry {
     std::uint16_t Code;
     std::u16string_view Name;

@@ -20,16 +20,6 @@ constexpr std::array<unsigned, 5> RelabelledControls = {
     IDC_OK, IDC_CANCEL, IDC_CLEAR, IDC_OR_LABEL, IDC_KEY_LABEL,
 };
 
-std::uint8_t HighByte(KeyCode code)
-{
-    return std::uint8_t(code >> 8);
-}
-
-std::uint8_t LowByte(KeyCode code)
-{
-    return std::uint8_t(code & 0xFF);
-}
-
 }  // namespace
 
 CDialogKeySelect::CDialogKeySelect(QWidget* parent)
@@ -91,11 +81,11 @@ void CDialogKeySelect::PreselectFromCode()
     const KeyCode code = SelectedCode;
     if (code == KEYCODE_NONE)
         return;
-    switch (HighByte(code)) {
+    switch (KindOf(code)) {
     case KEYKIND_MACRO:
         // A macro number above 175 names no item and leaves "None".
-        if (LowByte(code) < MACRO_COUNT)
-            MacroList->setCurrentIndex(LowByte(code) + 1);
+        if (ValueOf(code) < MACRO_COUNT)
+            MacroList->setCurrentIndex(ValueOf(code) + 1);
         return;
     case KEYKIND_MEDIA:
     case KEYKIND_MOUSE:
@@ -106,9 +96,9 @@ void CDialogKeySelect::PreselectFromCode()
         // No row names these: every list stays on "None".
         return;
     default:
-        if (const auto modifier = FindRowByCode(ModifierLabelTable, HighByte(code)))
+        if (const auto modifier = FindRowByCode(ModifierLabelTable, KindOf(code)))
             ModifierList->setCurrentIndex(int(*modifier) + 1);
-        KeyList->setCurrentIndex(int(FindRowByCode(KeyCodeTable, LowByte(code))));
+        KeyList->setCurrentIndex(int(FindRowByCode(KeyCodeTable, ValueOf(code))));
         return;
     }
 }
@@ -123,7 +113,7 @@ void CDialogKeySelect::OnClickedOk()
         const int modifier = ModifierList->currentIndex();
         if (modifier <= 0) {
             SelectedCode = key;
-        } else if (const std::uint8_t kind = HighByte(key); kind >= KEYKIND_MEDIA && kind <= KEYKIND_LED) {
+        } else if (const std::uint8_t kind = KindOf(key); kind >= KEYKIND_MEDIA && kind <= KEYKIND_LED) {
             // The keyboard has no modifier combination for media, macro, mouse or LED codes.
             DebugOutput(QStringLiteral("Modifier und Sondertasten gleichzeitig nicht möglich\n"));
             SelectedCode = 0x0000;

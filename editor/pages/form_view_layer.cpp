@@ -35,8 +35,8 @@ QString KeyCaption(KeyCode code)
 {
     if (code == KEYCODE_NONE)
         return {};
-    const std::uint8_t kind = std::uint8_t(code >> 8);
-    const std::uint8_t value = std::uint8_t(code & 0xFF);
+    const std::uint8_t kind = KindOf(code);
+    const std::uint8_t value = ValueOf(code);
     switch (kind) {
     case KEYKIND_MACRO:
         return QStringLiteral("Macro: %1").arg(value);

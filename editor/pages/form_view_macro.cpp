@@ -156,7 +156,7 @@ void CFormViewMacro::EditStep(std::uint8_t macroNumber, int stepIndex)
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     // Row 0 "None" gives 0xFF, the empty step.
-    const std::uint8_t step = std::uint8_t(dialog.SelectedCode & 0xFF);
+    const std::uint8_t step = ValueOf(dialog.SelectedCode);
     ShownMacro[stepIndex + 1] = step;
     if (std::uint8_t* record = Record(macroNumber)) {
         // The first step set in a macro not in use brings it into use with the mode shown; a
