@@ -11,7 +11,7 @@
 // A control that needs its own widget class is made by a ControlFactory; the builder then sets it
 // up like any other control.
 
-#include "controls/control_ids.h"
+#include "controls/find_control.h"
 #include "dialog_template.h"
 
 #include <QRect>

@@ -1,8 +1,8 @@
 #include "language/language.h"
 
-#include "controls/control_ids.h"
 #include "controls/debug_output.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "language/language_holder.h"
 #include "language/string_table.h"
 

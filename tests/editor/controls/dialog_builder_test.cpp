@@ -1,7 +1,7 @@
 // The dialog builder: dialog units, control ids, kinds, styles and tab order of built templates.
 
-#include "controls/control_ids.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "dialog_template.h"
 
 #include <QCheckBox>

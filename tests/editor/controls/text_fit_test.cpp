@@ -1,7 +1,7 @@
 // The texts of the pages and dialogs and the captions of key and step buttons fit their controls in
 // the system's font.
 
-#include "controls/control_ids.h"
+#include "controls/find_control.h"
 #include "controls/qt_text.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_device_info.h"

@@ -2,7 +2,7 @@
 // version, a failed exchange, a keyboard that is gone, its texts, and how it closes. The keyboard
 // must be closed again whatever happened.
 
-#include "controls/control_ids.h"
+#include "controls/find_control.h"
 #include "dialogs/dialog_device_info.h"
 #include "fake_hid_platform.h"
 #include "helpers/modal_helper.h"

@@ -1,8 +1,8 @@
 // The key selection dialog, run modally and answered like a user: preselection, the code built on
 // OK, the list handlers, Clear, Cancel, its texts and the key capture.
 
-#include "controls/control_ids.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "dialogs/dialog_key_select.h"
 #include "helpers/debug_capture.h"
 #include "helpers/key_events.h"

@@ -2,8 +2,8 @@
 // key releases, keys that must not act on it) and the time dialog (list, Enter and Escape), and
 // their texts in both languages.
 
-#include "controls/control_ids.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
 #include "helpers/key_events.h"

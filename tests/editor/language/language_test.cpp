@@ -1,5 +1,5 @@
-#include "controls/control_ids.h"
 #include "controls/debug_output.h"
+#include "controls/find_control.h"
 #include "helpers/debug_capture.h"
 #include "helpers/qstring_printer.h"
 #include "language/language.h"

@@ -1,8 +1,8 @@
 // The other-settings page on one device object: its hexadecimal fields, the defaults, the two
 // requests to the in-process keyboard and what each failure leaves, and its texts.
 
-#include "controls/control_ids.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "controls/hex_edit.h"
 #include "helpers/key_strokes.h"
 #include "helpers/modal_helper.h"

@@ -2,8 +2,8 @@
 // the real step dialogs: the record bytes written, the captions shown, what is never written, the
 // operations the view calls, and the texts.
 
-#include "controls/control_ids.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
 #include "helpers/modal_helper.h"

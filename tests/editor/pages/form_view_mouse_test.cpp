@@ -1,8 +1,8 @@
 // The pointing-device page on one device object: its fields, the record it shows and builds,
 // the request to the in-process keyboard and what a failed request leaves, and its texts.
 
-#include "controls/control_ids.h"
 #include "controls/dialog_builder.h"
+#include "controls/find_control.h"
 #include "controls/hex_edit.h"
 #include "helpers/key_strokes.h"
 #include "helpers/modal_helper.h"

@@ -1,4 +1,4 @@
-#include "controls/control_ids.h"
+#include "controls/find_control.h"
 
 #include <QList>
 #include <QVariant>
