@@ -12,13 +12,13 @@
 // as on a USB bus with a 1 ms frame, the floor any real keyboard sets.
 //   k4m_commands_bench [pairs at once] [pairs at 1 ms]
 
+#include "bench/median.h"
 #include "controls/message_box.h"
-#include "fuse_keyboard.h"
+#include "device/linux_hid_platform.h"
+#include "device/usb_device.h"
 #include "language/language.h"
-#include "linux_hid_platform.h"
-#include "median.h"
-#include "resource_ids.h"
-#include "usb_device.h"
+#include "resources/resource_ids.h"
+#include "tests/support/fuse_keyboard.h"
 #include "window/main_frame.h"
 #include "window/qel_view.h"
 

@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "fuse_keyboard.h"
-#include "linux_hid_platform.h"
-#include "usb_device.h"
+#include "device/linux_hid_platform.h"
+#include "device/usb_device.h"
+#include "tests/support/fuse_keyboard.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 // medians of both, the median of the per-pair ratios, and the peak memory of each.
 //   k4m_startup_bench <editor> <minimal program> [pairs]
 
-#include "dialog_template.h"
-#include "median.h"
-#include "toolbar_resource.h"
-#include "resource_ids.h"
+#include "bench/median.h"
+#include "resources/dialogs/dialog_template.h"
+#include "resources/resource_ids.h"
+#include "resources/toolbar_resource.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "linux_hid_platform.h"
+#include "device/linux_hid_platform.h"
 
 #include <fcntl.h>
 #include <poll.h>

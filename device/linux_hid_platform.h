@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "hid_platform.h"
-#include "report_descriptor.h"
+#include "device/hid_platform.h"
+#include "device/report_descriptor.h"
 
 class LinuxHidPlatform : public HidPlatform {
 public:

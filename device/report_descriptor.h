@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "hid_platform.h"
+#include "device/hid_platform.h"
 
 struct ReportDescriptorInfo {
     HidCaps Caps;

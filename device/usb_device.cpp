@@ -1,4 +1,4 @@
-#include "usb_device.h"
+#include "device/usb_device.h"
 
 #include <algorithm>
 

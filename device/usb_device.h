@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "hid_platform.h"
-#include "key_code.h"
+#include "device/hid_platform.h"
+#include "keycode/key_code.h"
 
 inline constexpr std::uint16_t K4M_VENDOR_ID = 0x07C0;
 inline constexpr std::uint16_t K4M_PRODUCT_ID = 0x0181;

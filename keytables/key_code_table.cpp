@@ -2,7 +2,7 @@
 // construct or destroy. Both key tables are built from the one row list in key_shared_rows.def,
 // so the macro-step table cannot drift from the key table's first 216 rows.
 
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ constexpr KeyCodeEntry KeyCodeTable[KEY_CODE_TABLE_ROWS] = {
 #define SHARED_ROW(code, scan, label, name, vk) Row(code, scan, label, name, vk),
 #define SHARED_ROW_STEP_DIFFERS(code, scan, label, name, vk, stepLabel, stepName) \
     Row(code, scan, label, name, vk),
-#include "key_shared_rows.def"
+#include "keytables/key_shared_rows.def"
 #undef SHARED_ROW
 #undef SHARED_ROW_STEP_DIFFERS
 
@@ -109,7 +109,7 @@ constexpr KeyCodeEntry KeyboardCodeTable[KEYBOARD_CODE_TABLE_ROWS] = {
 #define SHARED_ROW(code, scan, label, name, vk) Row(code, scan, label, name, vk),
 #define SHARED_ROW_STEP_DIFFERS(code, scan, label, name, vk, stepLabel, stepName) \
     Row(code, scan, stepLabel, stepName, vk),
-#include "key_shared_rows.def"
+#include "keytables/key_shared_rows.def"
 #undef SHARED_ROW
 #undef SHARED_ROW_STEP_DIFFERS
 };

@@ -1,6 +1,6 @@
 // Lookups over the key tables: one linear scan from row 0 in which the first match wins.
 
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 
 namespace {
 

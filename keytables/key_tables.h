@@ -1,7 +1,7 @@
 #pragma once
 // The key tables: every selectable key code with its long name, button label and PC scan code.
 
-#include "key_code.h"
+#include "keycode/key_code.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "combo_items_resource.h"
+#include "resources/combo_items_resource.h"
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

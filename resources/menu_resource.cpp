@@ -1,6 +1,6 @@
-#include "menu_resource.h"
+#include "resources/menu_resource.h"
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

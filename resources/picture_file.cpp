@@ -1,4 +1,4 @@
-#include "picture_file.h"
+#include "resources/picture_file.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
-#include "resource_images.h"
+#include "resources/resource_images.h"
 
-#include "resource_ids.h"
-#include "toolbar_resource.h"
+#include "resources/resource_ids.h"
+#include "resources/toolbar_resource.h"
 
-#include "picture_file.h"
+#include "resources/picture_file.h"
 
 #include <QPixmap>
 #include <QResource>

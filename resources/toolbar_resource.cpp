@@ -1,6 +1,6 @@
-#include "toolbar_resource.h"
+#include "resources/toolbar_resource.h"
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

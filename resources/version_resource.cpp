@@ -1,4 +1,4 @@
-#include "version_resource.h"
+#include "resources/version_resource.h"
 
 #include <string_view>
 

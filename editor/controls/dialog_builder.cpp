@@ -1,7 +1,7 @@
 #include "controls/dialog_builder.h"
-#include "combo_items_resource.h"
 #include "controls/qt_text.h"
-#include "resource_images.h"
+#include "resources/combo_items_resource.h"
+#include "resources/resource_images.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

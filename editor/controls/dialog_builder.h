@@ -12,7 +12,7 @@
 // up like any other control.
 
 #include "controls/find_control.h"
-#include "dialog_template.h"
+#include "resources/dialogs/dialog_template.h"
 
 #include <QRect>
 

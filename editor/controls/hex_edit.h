@@ -8,7 +8,7 @@
 // letter (Ctrl+C is 3, Ctrl+V 22) included; keys that type none (Delete, the arrows, Home, End,
 // Shift+Insert) keep their editing function.
 
-#include "dialog_template.h"
+#include "resources/dialogs/dialog_template.h"
 
 #include <QBrush>
 #include <QColor>

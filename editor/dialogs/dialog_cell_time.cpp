@@ -1,9 +1,9 @@
 #include "dialogs/dialog_cell_time.h"
 
 #include "controls/dialog_builder.h"
+#include "device/usb_device.h"
 #include "language/language.h"
-#include "resource_ids.h"
-#include "usb_device.h"
+#include "resources/resource_ids.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "controls/dialog_builder.h"
 #include "controls/message_box.h"
+#include "device/usb_device.h"
 #include "language/language.h"
-#include "resource_ids.h"
-#include "usb_device.h"
+#include "resources/resource_ids.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 
 #include "controls/debug_output.h"
 #include "controls/dialog_builder.h"
+#include "device/usb_device.h"
 #include "language/language.h"
-#include "resource_ids.h"
-#include "usb_device.h"
+#include "resources/resource_ids.h"
 
 #include <QComboBox>
 #include <QPushButton>

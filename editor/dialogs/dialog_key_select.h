@@ -6,7 +6,7 @@
 // only when DoModal returned QDialog::Accepted.
 
 #include "dialogs/key_capture_dialog.h"
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 
 class QComboBox;
 class QPushButton;

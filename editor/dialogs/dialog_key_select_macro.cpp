@@ -3,7 +3,7 @@
 
 #include "controls/dialog_builder.h"
 #include "language/language.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -7,9 +7,9 @@
 //   4 the 16 pointing-device bytes    5, 6, 7 fixed (not read) 8 on: the image, 32 bytes a line
 // A file is read whole or not at all: a record comes back only with a complete image.
 
+#include "device/usb_device.h"
 #include "keytable/lock_keys.h"
 #include "keytable/mouse_settings.h"
-#include "usb_device.h"
 
 #include <QByteArray>
 #include <QSaveFile>

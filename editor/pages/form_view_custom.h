@@ -2,8 +2,8 @@
 // The other-settings page: the 16 custom bytes and the lock keys of the two FN keys. The values
 // live only in the page's controls; the Keytable file sets and reads them there.
 
+#include "device/usb_device.h"
 #include "keytable/lock_keys.h"
-#include "usb_device.h"
 
 #include <QWidget>
 

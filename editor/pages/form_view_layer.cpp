@@ -3,7 +3,7 @@
 
 #include "controls/dialog_builder.h"
 #include "dialogs/dialog_key_select.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QPushButton>
 

@@ -3,8 +3,8 @@
 // keyboard matrix, each captioned with the code that the page's layer holds there; a click edits
 // the key through the key selection dialog.
 
-#include "key_tables.h"
-#include "usb_device.h"
+#include "device/usb_device.h"
+#include "keytables/key_tables.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "controls/debug_output.h"
 #include "pages/form_view_layer_fn1.h"
 #include "pages/form_view_layer_fn2.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 CFormViewDefault::CFormViewDefault(QWidget* parent)
     : CFormViewLayer(IDD_LAYER_DEFAULT, LAYER_DEFAULT, parent)

@@ -1,7 +1,7 @@
 #include "pages/form_view_layer_fn1.h"
 
 #include "controls/debug_output.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 CFormViewFn1::CFormViewFn1(QWidget* parent)
     : CFormViewLayer(IDD_LAYER_FN1, LAYER_FN1, parent)

@@ -2,12 +2,12 @@
 #include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "device/usb_device.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 #include "language/language.h"
-#include "resource_ids.h"
-#include "usb_device.h"
+#include "resources/resource_ids.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 // handlers: they answer the user's own choices only. Otherwise showing a macro not in use would
 // write its mode byte and bring it into use.
 
-#include "usb_device.h"
+#include "device/usb_device.h"
 
 #include <QWidget>
 

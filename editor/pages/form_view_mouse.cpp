@@ -2,9 +2,9 @@
 
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
+#include "device/usb_device.h"
 #include "language/language.h"
-#include "resource_ids.h"
-#include "usb_device.h"
+#include "resources/resource_ids.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "window/about_dlg.h"
 
 #include "controls/dialog_builder.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QPushButton>
 #include <QWindow>

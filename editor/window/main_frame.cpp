@@ -1,10 +1,10 @@
 #include "window/main_frame.h"
 
 #include "language/language.h"
-#include "menu_resource.h"
-#include "resource_ids.h"
-#include "resource_images.h"
-#include "toolbar_resource.h"
+#include "resources/menu_resource.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_images.h"
+#include "resources/toolbar_resource.h"
 #include "window/qel_app.h"
 #include "window/qel_view.h"
 

@@ -4,7 +4,7 @@
 // bars, and fits itself again when the toolbar is docked at another side or floated.
 
 #include "language/language_holder.h"
-#include "version_resource.h"
+#include "resources/version_resource.h"
 
 #include <QMainWindow>
 #include <QString>

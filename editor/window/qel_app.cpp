@@ -3,7 +3,7 @@
 #include "controls/message_box.h"
 #include "keytable/keytable_file.h"
 #include "language/language.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "window/about_dlg.h"
 #include "window/main_frame.h"
 #include "window/qel_doc.h"

@@ -9,7 +9,7 @@
 #include "pages/form_view_layer_fn2.h"
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "window/main_frame.h"
 #include "window/tab_views.h"
 

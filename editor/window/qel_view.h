@@ -4,7 +4,7 @@
 // but About and exit: New and the language commands here, the Keytable file commands in
 // qel_view_file_commands.cpp, the keyboard commands in qel_view_device_commands.cpp.
 
-#include "usb_device.h"
+#include "device/usb_device.h"
 
 #include <QMessageBox>
 #include <QString>

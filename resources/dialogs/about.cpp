@@ -1,7 +1,7 @@
 // The About dialog: the program's picture, one line of notice and OK. No title text and no close
 // box; Enter and Escape close it.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

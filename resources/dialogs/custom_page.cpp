@@ -1,7 +1,7 @@
 // The other-settings page: 16 custom bytes in two rows of eight hexadecimal fields, and the lock
 // key of each FN key. Bytes 11 to 15 reuse the ids 1023 to 1027.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

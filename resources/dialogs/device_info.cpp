@@ -1,6 +1,6 @@
 // The device-information dialog: a list of what the keyboard reports, and an OK button.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "dialog_template.h"
+#include "resources/dialogs/dialog_template.h"
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 // A template is constant data and knows nothing of the toolkit that shows it.
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <cstdint>
 #include <span>

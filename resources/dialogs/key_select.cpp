@@ -1,6 +1,6 @@
 // The key selection dialog: a modifier and a key, or a macro, for one key of a layer.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

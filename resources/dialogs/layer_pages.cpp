@@ -1,7 +1,7 @@
 // The three layer pages Default, FN1 and FN2 share one layout: 30 key buttons in six rows of five,
 // without captions (the pages caption them from the key codes).
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

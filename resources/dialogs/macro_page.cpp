@@ -2,7 +2,7 @@
 // one alone in its row; the step buttons have no captions of their own (the page makes them from
 // the steps).
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

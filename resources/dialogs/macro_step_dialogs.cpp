@@ -1,6 +1,6 @@
 // The two dialogs of a macro step: one key, or the time of the first step of a "Cell" macro.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

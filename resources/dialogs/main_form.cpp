@@ -1,6 +1,6 @@
 // The main view's form: the tab control that holds the six pages.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pointing-device page: function, option switches, axes, dead zones, ballistic switches and
 // the ballistic table of eight values. The sixth edit of the table has the id 5, not 1020.
 
-#include "template_list.h"
+#include "resources/dialogs/template_list.h"
 
 namespace {
 

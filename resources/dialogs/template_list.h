@@ -2,7 +2,7 @@
 // Every dialog template of the editor, one definition each in this folder. A new template is
 // declared here and entered in the list of dialog_template.cpp.
 
-#include "dialog_template.h"
+#include "resources/dialogs/dialog_template.h"
 
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 //   k4m_render_pictures <folder of the SVG sources> <output folder>
 // Writes toolbar.argb (the main toolbar's strip), about.argb and icon-<size>.argb.
 
-#include "picture_file.h"
-#include "resource_ids.h"
-#include "resource_images.h"
-#include "toolbar_resource.h"
+#include "resources/picture_file.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_images.h"
+#include "resources/toolbar_resource.h"
 
 #include <QDir>
 #include <QFile>

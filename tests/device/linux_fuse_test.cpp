@@ -12,10 +12,10 @@
 #include <memory>
 #include <thread>
 
-#include "fuse_keyboard.h"
-#include "keyboard_model.h"
-#include "linux_hid_platform.h"
-#include "usb_device.h"
+#include "device/linux_hid_platform.h"
+#include "device/usb_device.h"
+#include "tests/support/fuse_keyboard.h"
+#include "tests/support/keyboard_model.h"
 
 namespace {
 

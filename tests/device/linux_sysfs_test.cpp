@@ -1,14 +1,14 @@
 // LinuxHidPlatform's queries over a sysfs tree laid out as the kernel does, with plain files
 // standing in for the hidraw nodes (the queries read only sysfs).
 
-#include "linux_hid_platform.h"
+#include "device/linux_hid_platform.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-#include "sysfs_tree.h"
+#include "tests/support/sysfs_tree.h"
 
 namespace fs = std::filesystem;
 

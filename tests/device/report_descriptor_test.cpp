@@ -1,11 +1,11 @@
-#include "report_descriptor.h"
+#include "device/report_descriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "sysfs_tree.h"
+#include "tests/support/sysfs_tree.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "fake_hid_platform.h"
-#include "usb_device.h"
+#include "device/usb_device.h"
+#include "tests/support/fake_hid_platform.h"
 
 namespace {
 

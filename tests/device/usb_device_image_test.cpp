@@ -1,8 +1,8 @@
 // The configuration as image and as parts, and the conversions between them.
 #include <gtest/gtest.h>
 
-#include "fake_hid_platform.h"
-#include "usb_device.h"
+#include "device/usb_device.h"
+#include "tests/support/fake_hid_platform.h"
 
 namespace {
 

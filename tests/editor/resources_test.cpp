@@ -1,12 +1,11 @@
-#include "combo_items_resource.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
-#include "menu_resource.h"
-#include "picture_file.h"
-#include "resource_ids.h"
-#include "resource_images.h"
-#include "toolbar_resource.h"
-#include "version_resource.h"
+#include "resources/combo_items_resource.h"
+#include "resources/menu_resource.h"
+#include "resources/picture_file.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_images.h"
+#include "resources/toolbar_resource.h"
+#include "resources/version_resource.h"
 
 #include <QSet>
 

@@ -5,11 +5,11 @@
 // the message after the reply's second; a download that stops in the middle leaves the window
 // and the configuration as they were. Runs inside xvfb-run, as root, with /dev/fuse.
 
-#include "fake_hid_platform.h"
-#include "resource_ids.h"
-#include "standin_process.h"
+#include "resources/resource_ids.h"
+#include "tests/namespace/standin_process.h"
+#include "tests/support/fake_hid_platform.h"
+#include "tests/window/x_session.h"
 #include "window/main_frame.h"
-#include "x_session.h"
 
 #include <QAction>
 #include <QApplication>

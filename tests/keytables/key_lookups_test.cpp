@@ -1,6 +1,6 @@
 // The lookups by code, by scan code and by FN group.
 
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 
 #include <gtest/gtest.h>
 

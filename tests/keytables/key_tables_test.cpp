@@ -1,7 +1,7 @@
 // The key tables' data: row layout, uniqueness, the texts that are easy to get wrong, and the
 // agreement of the macro-step table with the key table.
 
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@
 #include <fstream>
 #include <string>
 
-#include "usb_device.h"
+#include "device/usb_device.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fake_hid_platform.h"
+#include "tests/support/fake_hid_platform.h"
 
 #include <algorithm>
 

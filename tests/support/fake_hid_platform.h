@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "hid_platform.h"
-#include "keyboard_model.h"
+#include "device/hid_platform.h"
+#include "tests/support/keyboard_model.h"
 
 struct FakeInterface {
     std::string Path;

@@ -6,7 +6,7 @@ find_package(Threads REQUIRED)
 add_library(k4m_fuse_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fuse_keyboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sysfs_tree.cpp)
-target_include_directories(k4m_fuse_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(k4m_fuse_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(k4m_fuse_support PUBLIC k4m_test_support k4m_device PkgConfig::FUSE3 Threads::Threads)
 
 # The same stand-in as a program of its own, for tests that run whole programs against it.

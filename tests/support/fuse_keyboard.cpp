@@ -1,5 +1,5 @@
 #define FUSE_USE_VERSION 34
-#include "fuse_keyboard.h"
+#include "tests/support/fuse_keyboard.h"
 
 #include <fuse_lowlevel.h>
 #include <poll.h>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "keyboard_model.h"
-#include "sysfs_tree.h"
+#include "tests/support/keyboard_model.h"
+#include "tests/support/sysfs_tree.h"
 
 // An interface of some other HID device, listed beside the keyboard's.
 struct ForeignHidInterface {

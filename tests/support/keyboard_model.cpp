@@ -1,4 +1,4 @@
-#include "keyboard_model.h"
+#include "tests/support/keyboard_model.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "usb_device.h"
+#include "device/usb_device.h"
 
 // One of the keyboard's HID interfaces as the system lists it.
 struct ModelInterface {

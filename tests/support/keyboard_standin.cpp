@@ -47,8 +47,8 @@
 #include <string>
 #include <vector>
 
-#include "fuse_keyboard.h"
-#include "keyboard_model.h"
+#include "tests/support/fuse_keyboard.h"
+#include "tests/support/keyboard_model.h"
 
 namespace fs = std::filesystem;
 

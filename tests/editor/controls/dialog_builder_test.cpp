@@ -2,7 +2,7 @@
 
 #include "controls/dialog_builder.h"
 #include "controls/find_control.h"
-#include "dialog_template.h"
+#include "resources/dialogs/dialog_template.h"
 
 #include <QCheckBox>
 #include <QComboBox>

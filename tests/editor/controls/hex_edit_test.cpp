@@ -3,7 +3,6 @@
 
 #include "controls/hex_edit.h"
 #include "helpers/key_strokes.h"
-#include "helpers/qstring_printer.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,7 +8,6 @@
 #include "dialogs/dialog_key_select.h"
 #include "dialogs/dialog_key_select_macro.h"
 #include "helpers/page_in_frame.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
 #include "pages/form_view_custom.h"
 #include "pages/form_view_layer_default.h"

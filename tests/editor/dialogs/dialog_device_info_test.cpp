@@ -4,10 +4,9 @@
 
 #include "controls/find_control.h"
 #include "dialogs/dialog_device_info.h"
-#include "fake_hid_platform.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
+#include "tests/support/fake_hid_platform.h"
 #include "window/main_frame.h"
 
 #include <QListWidget>

@@ -7,7 +7,6 @@
 #include "helpers/debug_capture.h"
 #include "helpers/key_events.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
 #include "window/main_frame.h"
 

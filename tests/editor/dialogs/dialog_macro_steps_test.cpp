@@ -8,7 +8,6 @@
 #include "dialogs/dialog_key_select_macro.h"
 #include "helpers/key_events.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
 #include "window/main_frame.h"
 

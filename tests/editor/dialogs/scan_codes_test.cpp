@@ -1,7 +1,7 @@
 // The mapping of Qt's native key codes to the PC scan codes of the key tables.
 
 #include "dialogs/scan_codes.h"
-#include "key_tables.h"
+#include "keytables/key_tables.h"
 
 #include <gtest/gtest.h>
 

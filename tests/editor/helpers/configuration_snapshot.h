@@ -7,7 +7,6 @@
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
 #include "helpers/editor_window.h"
-#include "helpers/qstring_printer.h"
 #include "pages/form_view_custom.h"
 #include "pages/form_view_layer_default.h"
 #include "pages/form_view_layer_fn1.h"

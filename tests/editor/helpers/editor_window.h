@@ -2,8 +2,8 @@
 // The whole editor window (frame, view, pages) on an in-process keyboard stand-in, shown and
 // active, with the user's ways into it: menu items, tabs, toolbar buttons.
 
-#include "fake_hid_platform.h"
-#include "keyboard_model.h"
+#include "tests/support/fake_hid_platform.h"
+#include "tests/support/keyboard_model.h"
 #include "window/main_frame.h"
 #include "window/qel_view.h"
 #include "window/tab_views.h"

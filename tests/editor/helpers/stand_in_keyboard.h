@@ -3,8 +3,8 @@
 // fault switches are set first (some of them only count when the interfaces are listed), then
 // the keyboard is opened unless the test wants it closed.
 
-#include "fake_hid_platform.h"
-#include "usb_device.h"
+#include "device/usb_device.h"
+#include "tests/support/fake_hid_platform.h"
 
 #include <functional>
 

@@ -2,7 +2,6 @@
 
 #include "helpers/file_dialog_answer.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "keytable/keytable_dialog.h"
 
 #include <QFile>

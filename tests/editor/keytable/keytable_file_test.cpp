@@ -2,7 +2,6 @@
 // on a table of small files, the base-16 rules of the digit pairs, and the round trip.
 
 #include "helpers/debug_capture.h"
-#include "helpers/qstring_printer.h"
 #include "keytable/keytable_cases.h"
 #include "keytable/keytable_file.h"
 

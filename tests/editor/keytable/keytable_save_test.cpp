@@ -10,7 +10,6 @@
 
 #include "helpers/debug_capture.h"
 #include "helpers/file_bytes.h"
-#include "helpers/qstring_printer.h"
 #include "helpers/special_files.h"
 #include "helpers/tmpfs_mount.h"
 #include "keytable/keytable_cases.h"

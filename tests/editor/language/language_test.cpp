@@ -1,7 +1,6 @@
 #include "controls/debug_output.h"
 #include "controls/find_control.h"
 #include "helpers/debug_capture.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
 #include "window/main_frame.h"
 

@@ -1,4 +1,3 @@
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
 #include "language/string_table.h"
 

@@ -1,4 +1,3 @@
-#include "helpers/qstring_printer.h"
 #include "language/string_table.h"
 
 #include <gtest/gtest.h>

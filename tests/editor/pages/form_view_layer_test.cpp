@@ -5,7 +5,6 @@
 #include "dialogs/dialog_key_select.h"
 #include "helpers/debug_capture.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "pages/form_view_layer_default.h"
 #include "pages/form_view_layer_fn1.h"
 #include "pages/form_view_layer_fn2.h"

@@ -4,13 +4,12 @@
 
 #include "controls/dialog_builder.h"
 #include "controls/find_control.h"
+#include "device/usb_device.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "language/language.h"
 #include "pages/form_view_macro.h"
-#include "usb_device.h"
 #include "window/main_frame.h"
 
 #include <QComboBox>

@@ -2,8 +2,7 @@
 // tips, the version, the title and the window's fixed size.
 
 #include "helpers/editor_window.h"
-#include "helpers/qstring_printer.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QHelpEvent>

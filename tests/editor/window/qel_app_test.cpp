@@ -3,10 +3,9 @@
 
 #include "helpers/editor_window.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "helpers/special_files.h"
-#include "key_tables.h"
-#include "resource_ids.h"
+#include "keytables/key_tables.h"
+#include "resources/resource_ids.h"
 #include "window/about_dlg.h"
 #include "window/qel_app.h"
 

@@ -9,10 +9,9 @@
 #include "helpers/configuration_snapshot.h"
 #include "helpers/editor_window.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "pages/form_view_custom.h"
 #include "pages/form_view_mouse.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QListWidget>
 #include <QMessageBox>

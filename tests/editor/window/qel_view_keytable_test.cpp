@@ -8,11 +8,10 @@
 #include "helpers/file_bytes.h"
 #include "helpers/file_dialog_answer.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "helpers/special_files.h"
 #include "helpers/tmpfs_mount.h"
 #include "keytable/keytable_cases.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>

@@ -5,14 +5,13 @@
 #include "helpers/configuration_snapshot.h"
 #include "helpers/editor_window.h"
 #include "helpers/modal_helper.h"
-#include "helpers/qstring_printer.h"
 #include "pages/form_view_custom.h"
 #include "pages/form_view_layer_default.h"
 #include "pages/form_view_layer_fn1.h"
 #include "pages/form_view_layer_fn2.h"
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QMessageBox>

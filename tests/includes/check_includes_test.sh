@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# scripts/check-includes on a small tree with one room of each kind, one planted include at a
+# time: what it must let pass, and for each offence the one line it must say.
+# Usage: check_includes_test.sh CHECK   (the path of scripts/check-includes)
+set -euo pipefail
+check=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+make_tree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree"
+  cd "$work/tree"
+  mkdir -p device keytables resources/dialogs bench tests/support tests/editor/helpers \
+    editor/window editor/pages editor/dialogs editor/keytable editor/language editor/controls
+  touch device/usb_device.h keytables/key_tables.h resources/resource_ids.h \
+    resources/dialogs/dialog_template.h editor/window/main_frame.h editor/pages/form_view_macro.h \
+    editor/controls/qt_text.h editor/main.cpp bench/median.h tests/support/keyboard_model.h \
+    tests/editor/helpers/modal_helper.h
+  cd - >/dev/null
+}
+
+# including file | its include line | what the check must say ("" where it must pass) | a file to add
+cases=(
+  'editor/pages/p.cpp|#include "controls/qt_text.h"||'
+  'editor/pages/p.cpp|#include "pages/form_view_macro.h"||'
+  'editor/window/w.cpp|#include "resources/dialogs/dialog_template.h"||'
+  'editor/main.cpp|#include "window/main_frame.h"||'
+  'tests/editor/t_test.cpp|#include "helpers/modal_helper.h"||'
+  'tests/editor/t_test.cpp|#include "tests/support/keyboard_model.h"||'
+  'tests/editor/t_test.cpp|#include "window/main_frame.h"||'
+  'bench/b.cpp|#include "bench/median.h"||'
+  'editor/pages/p.cpp|#include "gtest/gtest.h"||'
+  'editor/pages/p.cpp|#include "window/main_frame.h"|"window/main_frame.h": pages/ includes from window/, which is above it|'
+  'editor/controls/c.cpp|  #  include "pages/form_view_macro.h"|"pages/form_view_macro.h": controls/ includes from pages/, which is above it|'
+  'editor/pages/p.cpp|#include "usb_device.h"|"usb_device.h" is no path from an include root: write "device/usb_device.h"|'
+  'device/usb_device.cpp|#include "usb_device.h"|"usb_device.h" is no path from an include root: write "device/usb_device.h"|'
+  'editor/controls/c.cpp|#include "dialogs/dialog_template.h"|"dialogs/dialog_template.h" is no path from an include root: write "resources/dialogs/dialog_template.h"|'
+  'editor/pages/p.cpp|#include "editor/controls/qt_text.h"|"editor/controls/qt_text.h" is editor/controls/qt_text.h: write "controls/qt_text.h"|'
+  'bench/b.cpp|#include "median.h"|"median.h" is no path from an include root: write "bench/median.h"|'
+  'device/d.cpp|#include "window/main_frame.h"|"window/main_frame.h" is editor/window/main_frame.h: device/ includes only from device/|'
+  'keytables/k.cpp|#include "device/usb_device.h"|"device/usb_device.h" is device/usb_device.h: keytables/ includes only from keytables/|'
+  'resources/r.cpp|#include "controls/qt_text.h"|"controls/qt_text.h" is editor/controls/qt_text.h: resources/ includes only from resources/|'
+  'editor/controls/c.cpp|#include "tests/support/keyboard_model.h"|"tests/support/keyboard_model.h" is tests/support/keyboard_model.h: the editor includes nothing from tests/|'
+  'editor/controls/c.cpp|#include "helpers/modal_helper.h"|"helpers/modal_helper.h" is tests/editor/helpers/modal_helper.h: the editor includes nothing from tests/|'
+  'editor/widgets/x.cpp|#include "controls/qt_text.h"|editor/widgets/ is not among the editor'"'"'s folders in scripts/check-includes|'
+  'tests/editor/t_test.cpp|#include "window/main_frame.h"|"window/main_frame.h" names both editor/window/main_frame.h tests/editor/window/main_frame.h|tests/editor/window/main_frame.h'
+  'editor/pages/p.cpp|#include "other.h"|"other.h" is no path from an include root, and several files are named other.h|device/other.h keytables/other.h'
+)
+
+failed=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file line says extra <<<"$entry"
+  make_tree
+  mkdir -p "$work/tree/$(dirname "$file")"
+  printf '%s\n' "$line" >>"$work/tree/$file"
+  for add in $extra; do
+    mkdir -p "$work/tree/$(dirname "$add")"
+    touch "$work/tree/$add"
+  done
+  status=0
+  output=$(bash "$check" "$work/tree") || status=$?
+  offences=$(grep -c "^check-includes: $file:" <<<"$output" || true)
+  if [[ -z $says ]]; then
+    if ((status != 0 || offences != 0)); then
+      echo "FAIL: $file with $line should pass; the check said:"$'\n'"$output"
+      failed=1
+    fi
+  elif ((status == 0)) || [[ $offences != 1 ]] || ! grep -qF "check-includes: $file:1: $says" <<<"$output"; then
+    echo "FAIL: $file with $line should fail once with: $says; the check said (status $status):"$'\n'"$output"
+    failed=1
+  fi
+done
+exit $failed
