@@ -6,9 +6,9 @@
 // and the configuration as they were. Runs inside xvfb-run, as root, with /dev/fuse.
 
 #include "resources/resource_ids.h"
-#include "tests/namespace/standin_process.h"
 #include "tests/support/fake_hid_platform.h"
-#include "tests/window/x_session.h"
+#include "tests/support/standin_process.h"
+#include "tests/support/x_session.h"
 #include "window/main_frame.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/namespace/standin_process.h"
+#include "tests/support/standin_process.h"
 
 #include <gtest/gtest.h>
 

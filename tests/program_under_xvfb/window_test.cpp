@@ -3,7 +3,7 @@
 // file that cannot be opened gives a message box and no window, and a non-zero exit status.
 // Runs inside xvfb-run, which provides DISPLAY.
 
-#include "tests/window/x_session.h"
+#include "tests/support/x_session.h"
 
 #include <QCoreApplication>
 
