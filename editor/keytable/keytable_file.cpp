@@ -221,7 +221,16 @@ bool ReplacesByRename(const struct stat& status)
     return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Whether two statuses show one file. The kind counts too: a file system gives a freed number to the
+// next file made, such as a link put in place of the old file.
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
+
+// Whether what was written to fd has reached the disk. A pipe or a device has nothing to flush to
+// one (EINVAL); any other failure means data that a file system took but could not store.
+bool Synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 bool WriteWhole(int fd, const QByteArray& bytes)
 {
@@ -333,8 +342,12 @@ int COutputFile::OpenForWrite()
         opened = OpenNew(0);
     } else if (ReplacesByRename(Old)) {
         How = Way::Replace;
+        // The name as the kernel resolves it: Qt would resolve a link's ".." by its text.
+        char* real = ::realpath(name.constData(), nullptr);
+        Replaced = real ? QFile::decodeName(real) : Path;
+        std::free(real);
         LookedAt(Path);
-        File.setFileName(Path);
+        File.setFileName(Replaced);
         // The user's own file in a folder where no new file may be made is written in place.
         File.setDirectWriteFallback(true);
         opened = File.open(QIODevice::WriteOnly);
@@ -354,7 +367,8 @@ bool COutputFile::OpenNew(int flags)
     if (Fd < 0)
         return false;
     // Through a link, a file that has come in between is not the new one: left as it is.
-    if (::fstat(Fd, &Made) != 0 || !S_ISREG(Made.st_mode) || Made.st_size != 0 || Made.st_nlink != 1) {
+    if (::fstat(Fd, &Made) != 0 || !S_ISREG(Made.st_mode) || Made.st_size != 0 || Made.st_nlink != 1
+        || Made.st_uid != ::geteuid()) {
         ::close(Fd);
         Fd = -1;
         return false;
@@ -368,8 +382,17 @@ bool COutputFile::OpenInPlace()
     // (fs.protected_regular) that the user may write all the same; and a file gone since the save
     // looked is not made again through what may have taken its name. Without waiting, so that a
     // named pipe that nobody reads is an error, not a window that hangs.
-    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    return Fd >= 0;
+    // Emptied only once it shows to be the file that the save looked at, not what took its name since.
+    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (Fd < 0)
+        return false;
+    struct stat now {};
+    if (::fstat(Fd, &now) != 0 || !SameFile(now, Old) || (S_ISREG(now.st_mode) && ::ftruncate(Fd, 0) != 0)) {
+        ::close(Fd);
+        Fd = -1;
+        return false;
+    }
+    return true;
 }
 
 bool COutputFile::WriteInPlace()
@@ -400,10 +423,17 @@ bool COutputFile::CarryOver()
     return CopyAttributes(QFile::encodeName(Path).constData(), fd);
 }
 
+// Whether the name that the new file is to be renamed over still gives the file that the save
+// looked at, and not a link or a file put there since.
+bool COutputFile::StillTheOld() const
+{
+    struct stat now {};
+    return ::lstat(QFile::encodeName(Replaced).constData(), &now) == 0 && SameFile(now, Old);
+}
+
 bool COutputFile::CloseDescriptor()
 {
-    // A pipe or a device has nothing to flush to a disk (EINVAL); anything else is a failure.
-    bool ok = !Failed && (::fsync(Fd) == 0 || errno == EINVAL);
+    bool ok = !Failed && Synced(Fd);
     ok = ::close(Fd) == 0 && ok;
     Fd = -1;
     return ok;
@@ -445,8 +475,10 @@ bool COutputFile::Close()
             DropNew();
         return ok;
     }
-    // Whatever did not arrive whole drops the new file, and the old one stays as it was.
-    if (Failed || !File.flush()) {
+    // Whatever did not arrive whole drops the new file, and the old one stays as it was; so does a
+    // name that has been given to another file since the save looked. Qt's own flush to the disk
+    // ignores a failure.
+    if (Failed || !File.flush() || !Synced(File.handle()) || !StillTheOld()) {
         File.cancelWriting();
         File.commit();
         return false;
@@ -505,26 +537,25 @@ int RefusalOf(const struct stat& status, const struct statfs& fileSystem)
 
 int OpenForReading(const QString& path, struct stat& status)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // Looked at through a descriptor that only names the file (O_PATH): neither a pipe's writer nor a
+    // device's driver sees it. The file is then opened through that descriptor, so the file looked
+    // at is the file read, whatever the name has been given to since.
+    const int looked = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    if (looked < 0)
+        return -1;
     struct statfs fileSystem {};
-    if (::stat(name.constData(), &status) != 0 || ::statfs(name.constData(), &fileSystem) != 0)
-        return -1;
-    if (const int refusal = RefusalOf(status, fileSystem)) {
-        errno = refusal;
-        return -1;
+    int refusal = ::fstat(looked, &status) != 0 || ::fstatfs(looked, &fileSystem) != 0 ? errno
+                                                                                        : RefusalOf(status, fileSystem);
+    int fd = -1;
+    if (refusal == 0) {
+        LookedAt(path);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(looked);
+        fd = ::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            refusal = errno;
     }
-    LookedAt(path);
-    // Without waiting, should a pipe have taken the name in between.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    const int refusal = ::fstat(fd, &status) != 0 || ::fstatfs(fd, &fileSystem) != 0 ? errno
-                                                                                     : RefusalOf(status, fileSystem);
-    if (refusal != 0) {
-        ::close(fd);
-        errno = refusal;
-        return -1;
-    }
+    ::close(looked);
+    errno = refusal;
     return fd;
 }
 

@@ -90,6 +90,7 @@ private:
     bool WriteInPlace();
     bool CarryOver();
     bool CloseDescriptor();
+    bool StillTheOld() const;
     void DropNew();
 
     Way How = Way::Replace;
@@ -98,6 +99,7 @@ private:
     struct stat Old {};    // the file to be replaced, as the save found it
     struct stat Made {};   // the file created, once it is open
     QByteArray Written;    // what went into File, for the file itself when the new one cannot serve
+    QString Replaced;      // the name that File's new file is renamed over, as the kernel resolves Path
 };
 
 // Writes record to the file at path; false when the file could not be written (then a file that
@@ -108,9 +110,9 @@ bool SaveKeytableFile(const QString& path, const KeytableRecord& record);
 // Opens a regular file for reading. What path names is looked at first and anything but a regular
 // file is refused without being opened, since an open alone can act (wake a writer that waits on a
 // named pipe, reset a board on a serial port, rewind a tape); so is a file of the kernel's own file
-// systems (/proc, /sys), which a read can empty. What was opened is checked again, since the name
-// may have been given to another file in between. The descriptor, with the file's status, or -1
-// with errno set: a folder is refused with EISDIR, anything else that is refused with EINVAL.
+// systems (/proc, /sys), which a read can empty. The file looked at is the file opened, even when
+// the name is given to another file in between. The descriptor, with the file's status, or -1 with
+// errno set: a folder is refused with EISDIR, anything else that is refused with EINVAL.
 int OpenForReading(const QString& path, struct stat& status);
 
 // Reads the file at path; nothing when it cannot be opened or read, is no regular file, or

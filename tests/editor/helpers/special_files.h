@@ -173,7 +173,8 @@ public:
     WaitingWriter(const WaitingWriter&) = delete;
     WaitingWriter& operator=(const WaitingWriter&) = delete;
 
-    bool Released() const { return Opened; }
+    // A writer that a reader woke is no longer asleep in its open, even before its open returns.
+    bool Released() const { return Opened || !InOpen(); }
 
 private:
     // Whether the thread sleeps in the kernel, which it only does in its open of the pipe.

@@ -9,6 +9,7 @@
 // tmpfs mounts made here, and a user's saves from a child process that has become that user.
 
 #include "helpers/debug_capture.h"
+#include "helpers/failing_sync.h"
 #include "helpers/file_bytes.h"
 #include "helpers/special_files.h"
 #include "helpers/tmpfs_mount.h"
@@ -63,6 +64,14 @@ KeytableRecord OtherRecord()
     record.Mouse.Function = 0xFF;
     record.Image.assign(IMAGE_BYTES, 0x42);
     return record;
+}
+
+// What the symbolic link at path holds, as it holds it.
+QString LinkText(const QString& path)
+{
+    char text[4096];
+    const ssize_t size = readlink(NativePath(path).constData(), text, sizeof text);
+    return size < 0 ? QStringLiteral("<no link>") : QFile::decodeName(QByteArray(text, size));
 }
 
 // What a save by the unprivileged user 65534 in a child process gave.
@@ -224,6 +233,29 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
     }
 }
 
+// Data that a file system takes but cannot store shows only when it is flushed to the disk: the save
+// then fails, whichever way it writes, the old file stays where it was replaced, and a new file is
+// not left behind.
+TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
+{
+    const QString fresh = Path(QStringLiteral("new.qel"));
+    const QString own = Path(QStringLiteral("own.qel"));
+    const QString first = Path(QStringLiteral("first.qel"));
+    const QByteArray old = WriteKeytable(SampleRecord());
+    ASSERT_TRUE(WriteAll(own, old));
+    ASSERT_TRUE(WriteAll(first, old));
+    ASSERT_EQ(link(NativePath(first).constData(), NativePath(Path(QStringLiteral("second.qel"))).constData()), 0);
+    const QStringList entries = Entries(Folder.path());
+    {
+        const FailingSync failing;
+        EXPECT_FALSE(SaveKeytableFile(fresh, OtherRecord())) << "a new file";
+        EXPECT_FALSE(SaveKeytableFile(own, OtherRecord())) << "the user's own file, replaced";
+        EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "a file with two links, written in place";
+    }
+    EXPECT_EQ(ReadAll(own), old);
+    EXPECT_EQ(Entries(Folder.path()), entries);
+}
+
 // A write in place that does not arrive is a failed save: a device that is always full, a file with
 // two links on a disk that fills part way, and the user's own file that Qt writes directly because
 // its folder takes no new file.
@@ -361,49 +393,92 @@ TEST_F(KeytableOnDisk, HardLinksBothShowTheSavedFile)
     EXPECT_EQ(StatusOf(first).st_nlink, nlink_t(2));
 }
 
-// A save through a symbolic link writes the file that it points to, made when it is not there yet,
-// and the link stays a link.
+// A save through a symbolic link writes the file that the kernel finds through it, made when it is
+// not there yet, also through a linked folder and ".."; the link stays a link.
 TEST_F(KeytableOnDisk, ASymbolicLinkStaysALinkAndItsFileIsSaved)
 {
-    for (bool targetThere : {true, false}) {
-        SCOPED_TRACE(targetThere ? "to a file" : "to a name that is not there yet");
-        const QString target = Path(targetThere ? QStringLiteral("target.qel") : QStringLiteral("later.qel"));
-        const QString linkPath = Path(targetThere ? QStringLiteral("link.qel") : QStringLiteral("dangling.qel"));
-        if (targetThere) {
-            ASSERT_TRUE(WriteAll(target, WriteKeytable(SampleRecord())));
+    struct Case {
+        const char* Name;
+        QString Holds;   // what the link holds
+        QString File;    // the file that the kernel finds through it
+        bool FileThere;
+    };
+    ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("a/b")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a/b"), Path(QStringLiteral("s"))));
+    const Case cases[] = {
+        {"to a file", Path(QStringLiteral("target.qel")), Path(QStringLiteral("target.qel")), true},
+        {"to a name that is not there yet", Path(QStringLiteral("later.qel")), Path(QStringLiteral("later.qel")), false},
+        // ".." leaves the folder that s links to, not s itself.
+        {"through a linked folder and ..", QStringLiteral("s/../deep.qel"), Path(QStringLiteral("a/deep.qel")), true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.FileThere) {
+            ASSERT_TRUE(WriteAll(c.File, WriteKeytable(SampleRecord())));
         }
-        ASSERT_TRUE(QFile::link(target, linkPath));
+        const QString linkPath = Path(QStringLiteral("link%1.qel").arg(++number));
+        ASSERT_EQ(symlink(NativePath(c.Holds).constData(), NativePath(linkPath).constData()), 0);
+        const QStringList entries = Entries(Folder.path());
 
         ASSERT_TRUE(SaveKeytableFile(linkPath, OtherRecord()));
-        EXPECT_EQ(QFileInfo(linkPath).symLinkTarget(), target);
-        EXPECT_EQ(ReadAll(target), WriteKeytable(OtherRecord()));
+        EXPECT_EQ(LinkText(linkPath), c.Holds);
+        EXPECT_EQ(ReadAll(c.File), WriteKeytable(OtherRecord()));
+        if (c.FileThere) {
+            EXPECT_EQ(Entries(Folder.path()), entries) << "a file was made beside the link";
+        }
     }
 }
 
-// A name that holds no file when the save looks is made exclusively: what takes the name in between
-// (a link to one of the user's files, a file) is neither followed nor written, and the save fails.
-TEST_F(KeytableOnDisk, ANameTakenAfterTheSaveLookedIsLeftAlone)
+// What the name is given to after the save looked is left alone, and the save fails: a name that
+// held no file is made exclusively, so a link to one of the user's files or a file put there is
+// neither followed nor written; a file made through a link must be the user's new one; and the file
+// that was looked at must be the one replaced or written in place.
+TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
 {
     const QString victim = Path(QStringLiteral("victim.qel"));
     const QByteArray victimBytes = WriteKeytable(SampleRecord());
     ASSERT_TRUE(WriteAll(victim, victimBytes));
+    const QByteArray old = Utf16LeFile(QStringList(10, QStringLiteral("# old")));
+    const auto linkToVictim = [&](const QString& path) { return QFile::remove(path) && QFile::link(victim, path); };
+    const auto nothing = [](const QString&) { return true; };
     struct Case {
         const char* Name;
-        std::function<bool(const QString&)> Take;
+        std::function<bool(const QString&)> Before;  // what the name holds when the save looks
+        std::function<bool(const QString&)> Take;    // what it is given to right after
         std::function<void(const QString&)> Check;
     };
+    const QString later = Path(QStringLiteral("later.qel"));
     const Case cases[] = {
-        {"a symbolic link to the user's file", [&](const QString& path) { return QFile::link(victim, path); },
+        {"a symbolic link to the user's file, at a free name", nothing,
+         [&](const QString& path) { return QFile::link(victim, path); },
          [&](const QString& path) { EXPECT_EQ(QFileInfo(path).symLinkTarget(), victim); }},
         // Empty, as a file just made by the save would be.
-        {"an empty file", [](const QString& path) { return WriteAll(path, QByteArray()); },
+        {"an empty file, at a free name", nothing, [](const QString& path) { return WriteAll(path, QByteArray()); },
          [](const QString& path) { EXPECT_EQ(ReadAll(path), QByteArray()); }},
+        {"another user's empty file, at the name a link points to", [&](const QString& path) { return QFile::link(later, path); },
+         [&](const QString&) {
+             return WriteAll(later, QByteArray()) && chown(NativePath(later).constData(), OtherUserId, OtherUserId) == 0
+                    && chmod(NativePath(later).constData(), 0666) == 0;
+         },
+         [&](const QString&) {
+             EXPECT_EQ(ReadAll(later), QByteArray());
+             EXPECT_EQ(StatusOf(later).st_uid, OtherUserId);
+         }},
+        {"a link to the user's file, in place of the user's own file", [&](const QString& path) { return WriteAll(path, old); },
+         linkToVictim, [&](const QString& path) { EXPECT_EQ(QFileInfo(path).symLinkTarget(), victim); }},
+        {"a link to the user's file, in place of a file with two links",
+         [&](const QString& path) {
+             return WriteAll(path, old) && link(NativePath(path).constData(), NativePath(path + u'2').constData()) == 0;
+         },
+         linkToVictim, [&](const QString& path) { EXPECT_EQ(ReadAll(path + u'2'), old); }},
     };
     const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString path = Path(QStringLiteral("free%1.qel").arg(++number));
+        const QString path = Path(QStringLiteral("name%1.qel").arg(++number));
+        ASSERT_TRUE(c.Before(path));
         bool taken = false;
         AfterLookingAtPath = [&](const QString& looked) { taken = looked == path && c.Take(path); };
         EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
@@ -479,8 +554,8 @@ TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
 }
 
 // Only a regular file of stored bytes is opened: anything else is refused from what its name shows,
-// before it is opened, and what was opened is checked again. Nothing stays open, nothing is read,
-// and a writer that waits for a reader of a pipe goes on waiting.
+// before it is opened, and the file looked at is the file read. Nothing stays open, nothing else is
+// read, and a writer that waits for a reader of a pipe goes on waiting.
 TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
@@ -494,7 +569,7 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
     const QString socketPath = Path(QStringLiteral("socket.qel"));
     Descriptor socket;
     ASSERT_TRUE(BindSocket(socket, socketPath));
-    // A regular file when the open looks, a full pipe when it opens.
+    // A regular file when the open looks, a name given to a full pipe before it reads.
     const QString swapped = Path(QStringLiteral("swapped.qel"));
     ASSERT_TRUE(WriteAll(swapped, sample));
     const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
@@ -505,6 +580,7 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         const char* Name;
         QString File;
         const Descriptor* Holds;  // the pipe that must still hold the whole file afterwards
+        std::optional<KeytableRecord> Expected = std::nullopt;
     };
     const Case cases[] = {
         {"a name that is not there", Path(QStringLiteral("missing.qel")), nullptr},
@@ -516,7 +592,8 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
         {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
         {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
-        {"a file swapped for a full pipe after the look", swapped, &swappedInWriter},
+        // The file that was looked at is the file read, whatever holds the name by then.
+        {"a file swapped for a full pipe after the look", swapped, &swappedInWriter, SampleRecord()},
     };
     const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
     for (const Case& c : cases) {
@@ -532,9 +609,9 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
             }
         };
         const int descriptors = OpenDescriptorCount();
-        EXPECT_EQ(LoadKeytableFile(c.File), std::nullopt);
+        EXPECT_EQ(LoadKeytableFile(c.File), c.Expected);
         AfterLookingAtPath = nullptr;
-        EXPECT_EQ(passedTheLook, c.File == swapped) << "refused only after it was opened";
+        EXPECT_EQ(passedTheLook, c.File == swapped) << "refused only after it was opened, or not read";
         EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
         if (writer) {
             EXPECT_FALSE(writer->Released()) << "the pipe was opened";
