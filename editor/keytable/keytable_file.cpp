@@ -248,9 +248,9 @@ bool WriteWhole(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A list of extended attributes, or one attribute's value, from the file at path when fd is -1,
-// else from fd's file; query(nullptr, 0) gives the size, query(buffer, size) fills it. Nothing when
-// it cannot be read; a file system without extended attributes has none.
+// A list of extended attributes or one attribute's value, as query gives it: query(nullptr, 0) gives
+// the size, query(buffer, size) fills it. Nothing when it cannot be read; a file system without
+// extended attributes has none.
 template <typename Query>
 std::optional<QByteArray> AttributeBytes(Query query)
 {
@@ -264,11 +264,13 @@ std::optional<QByteArray> AttributeBytes(Query query)
             bytes.truncate(got);
             return bytes;
         }
-        if (errno != ERANGE)  // grown in between: asked again
+        // ERANGE: it has grown since its size was asked, so it is asked again.
+        if (errno != ERANGE)
             return std::nullopt;
     }
 }
 
+// The names of the extended attributes of the file at path when fd is -1, else of fd's file.
 std::optional<QList<QByteArray>> AttributeNames(const char* path, int fd)
 {
     const std::optional<QByteArray> names = AttributeBytes([path, fd](char* buffer, std::size_t size) {
@@ -381,8 +383,8 @@ bool COutputFile::OpenInPlace()
     // Opened without O_CREAT: a sticky folder may refuse O_CREAT on another user's file
     // (fs.protected_regular) that the user may write all the same; and a file gone since the save
     // looked is not made again through what may have taken its name. Without waiting, so that a
-    // named pipe that nobody reads is an error, not a window that hangs.
-    // Emptied only once it shows to be the file that the save looked at, not what took its name since.
+    // named pipe that nobody reads is an error, not a window that hangs. Without O_TRUNC: emptied
+    // only once it shows to be the file that the save looked at, not what took its name since.
     Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (Fd < 0)
         return false;
@@ -420,7 +422,7 @@ bool COutputFile::CarryOver()
         return false;
     if (::fchmod(fd, Old.st_mode & 07777) != 0)
         return false;
-    return CopyAttributes(QFile::encodeName(Path).constData(), fd);
+    return CopyAttributes(QFile::encodeName(Replaced).constData(), fd);
 }
 
 // Whether the name that the new file is to be renamed over still gives the file that the save
@@ -437,6 +439,13 @@ bool COutputFile::CloseDescriptor()
     ok = ::close(Fd) == 0 && ok;
     Fd = -1;
     return ok;
+}
+
+// Removes File's new file now; the old one stays as it was.
+void COutputFile::DropReplacement()
+{
+    File.cancelWriting();
+    File.commit();  // after cancelWriting, the commit only removes the new file
 }
 
 // Removes the file that this save created, as long as the name still gives that file.
@@ -479,15 +488,13 @@ bool COutputFile::Close()
     // name that has been given to another file since the save looked. Qt's own flush to the disk
     // ignores a failure.
     if (Failed || !File.flush() || !Synced(File.handle()) || !StillTheOld()) {
-        File.cancelWriting();
-        File.commit();
+        DropReplacement();
         return false;
     }
     // Where the new file cannot be the old one to everybody, or the folder refuses the rename, the
     // old file gets the content itself.
     if (!CarryOver()) {
-        File.cancelWriting();
-        File.commit();
+        DropReplacement();
         return WriteInPlace();
     }
     if (File.commit())

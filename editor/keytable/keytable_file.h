@@ -91,6 +91,7 @@ private:
     bool CarryOver();
     bool CloseDescriptor();
     bool StillTheOld() const;
+    void DropReplacement();
     void DropNew();
 
     Way How = Way::Replace;
