@@ -3,7 +3,7 @@
 // after writing and reading it again.
 
 #include "keytable/keytable_cases.h"
-#include "keytable/keytable_file.h"
+#include "keytable/keytable_format.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // code under test, each with what reading it must give. The reader tests run them, and the fuzz
 // target takes them as its first inputs.
 
-#include "keytable/keytable_file.h"
+#include "keytable/keytable_format.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,386 @@
+#include "keytable/disk_file.h"
+
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+void LookedAt(const QString& path)
+{
+    if (AfterLookingAtPath)
+        AfterLookingAtPath(path);
+}
+
+// Whether a new file renamed over the one found in status can be the same file to everybody: a
+// regular file with one link that the user owns. Anywhere else the rename would leave another link
+// with the old content, give another user's file to the user, or be refused by a sticky folder.
+bool ReplacesByRename(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
+}
+
+// Whether two statuses show one file. The kind counts too: a file system gives a freed number to the
+// next file made, such as a link put in place of the old file.
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
+
+// Whether what was written to fd has reached the disk. A pipe or a device has nothing to flush to
+// one (EINVAL); any other failure means data that a file system took but could not store.
+bool Synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+bool WriteWhole(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= std::size_t(written);
+    }
+    return true;
+}
+
+// A list of extended attributes or one attribute's value, as query gives it: query(nullptr, 0) gives
+// the size, query(buffer, size) fills it. Nothing when it cannot be read; a file system without
+// extended attributes has none.
+template <typename Query>
+std::optional<QByteArray> AttributeBytes(Query query)
+{
+    for (;;) {
+        const ssize_t size = query(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        QByteArray bytes(size, '\0');
+        const ssize_t got = query(bytes.data(), std::size_t(size));
+        if (got >= 0) {
+            bytes.truncate(got);
+            return bytes;
+        }
+        // ERANGE: it has grown since its size was asked, so it is asked again.
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// The names of the extended attributes of the file at path when fd is -1, else of fd's file.
+std::optional<QList<QByteArray>> AttributeNames(const char* path, int fd)
+{
+    const std::optional<QByteArray> names = AttributeBytes([path, fd](char* buffer, std::size_t size) {
+        return fd < 0 ? ::listxattr(path, buffer, size) : ::flistxattr(fd, buffer, size);
+    });
+    if (!names)
+        return std::nullopt;
+    QList<QByteArray> list = names->split('\0');
+    list.removeAll(QByteArray());
+    return list;
+}
+
+// Gives the file behind to the extended attributes of the file at from, and no others (an access
+// list inherited from the folder, say).
+bool CopyAttributes(const char* from, int to)
+{
+    const std::optional<QList<QByteArray>> names = AttributeNames(from, -1);
+    const std::optional<QList<QByteArray>> present = AttributeNames(nullptr, to);
+    if (!names || !present)
+        return false;
+    for (const QByteArray& name : *present) {
+        if (!names->contains(name) && ::fremovexattr(to, name.constData()) != 0)
+            return false;
+    }
+    for (const QByteArray& name : *names) {
+        const std::optional<QByteArray> value = AttributeBytes([from, &name](char* buffer, std::size_t size) {
+            return ::getxattr(from, name.constData(), buffer, size);
+        });
+        if (!value || ::fsetxattr(to, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+COutputFile::~COutputFile()
+{
+    // A file left open was not finished: a new file is dropped and the old one stays.
+    if (IsOpen && How == Way::Replace)
+        File.cancelWriting();
+    if (Fd >= 0)
+        ::close(Fd);
+    if (IsOpen && How == Way::Create)
+        DropNew();
+    IsOpen = 0;
+}
+
+int COutputFile::OpenForWrite()
+{
+    IsOpen = 0;
+    Failed = false;
+    if (Path.isEmpty())
+        return IsOpen;
+    const QByteArray name = QFile::encodeName(Path);
+    struct stat link {};
+    bool opened = false;
+    if (::lstat(name.constData(), &link) != 0) {
+        if (errno != ENOENT)
+            return IsOpen;
+        How = Way::Create;
+        LookedAt(Path);
+        opened = OpenNew(O_EXCL | O_NOFOLLOW);
+    } else if (::stat(name.constData(), &Old) != 0) {
+        // A symbolic link to a name without a file: the kernel follows it, with its own rules for
+        // links in sticky folders.
+        if (errno != ENOENT || !S_ISLNK(link.st_mode))
+            return IsOpen;
+        How = Way::Create;
+        LookedAt(Path);
+        opened = OpenNew(0);
+    } else if (ReplacesByRename(Old)) {
+        How = Way::Replace;
+        // The name as the kernel resolves it: Qt would resolve a link's ".." by its text.
+        char* real = ::realpath(name.constData(), nullptr);
+        Replaced = real ? QFile::decodeName(real) : Path;
+        std::free(real);
+        LookedAt(Path);
+        File.setFileName(Replaced);
+        // The user's own file in a folder where no new file may be made is written in place.
+        File.setDirectWriteFallback(true);
+        opened = File.open(QIODevice::WriteOnly);
+    } else {
+        How = Way::InPlace;
+        LookedAt(Path);
+        opened = OpenInPlace();
+    }
+    IsOpen = opened ? 1 : 0;
+    return IsOpen;
+}
+
+bool COutputFile::OpenNew(int flags)
+{
+    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags,
+                0666);
+    if (Fd < 0)
+        return false;
+    // Through a link, a file that has come in between is not the new one: left as it is.
+    if (::fstat(Fd, &Made) != 0 || !S_ISREG(Made.st_mode) || Made.st_size != 0 || Made.st_nlink != 1
+        || Made.st_uid != ::geteuid()) {
+        ::close(Fd);
+        Fd = -1;
+        return false;
+    }
+    return true;
+}
+
+bool COutputFile::OpenInPlace()
+{
+    // Opened without O_CREAT: a sticky folder may refuse O_CREAT on another user's file
+    // (fs.protected_regular) that the user may write all the same; and a file gone since the save
+    // looked is not made again through what may have taken its name. Without waiting, so that a
+    // named pipe that nobody reads is an error, not a window that hangs. Without O_TRUNC: emptied
+    // only once it shows to be the file that the save looked at, not what took its name since.
+    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (Fd < 0)
+        return false;
+    struct stat now {};
+    if (::fstat(Fd, &now) != 0 || !SameFile(now, Old) || (S_ISREG(now.st_mode) && ::ftruncate(Fd, 0) != 0)) {
+        ::close(Fd);
+        Fd = -1;
+        return false;
+    }
+    return true;
+}
+
+bool COutputFile::WriteInPlace()
+{
+    How = Way::InPlace;
+    if (!OpenInPlace())
+        return false;
+    Failed = !WriteWhole(Fd, Written);
+    return CloseDescriptor();
+}
+
+// Gives File's new file the group, mode and extended attributes of the old one; false where that
+// is refused (a group the user is not in, say), and the new file would not be the old one to
+// everybody.
+bool COutputFile::CarryOver()
+{
+    const int fd = File.handle();
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0)
+        return false;
+    // Qt's direct write into the old file itself has nothing to carry over.
+    if (SameFile(now, Old))
+        return true;
+    if (now.st_gid != Old.st_gid && ::fchown(fd, uid_t(-1), Old.st_gid) != 0)
+        return false;
+    if (::fchmod(fd, Old.st_mode & 07777) != 0)
+        return false;
+    return CopyAttributes(QFile::encodeName(Replaced).constData(), fd);
+}
+
+// Whether the name that the new file is to be renamed over still gives the file that the save
+// looked at, and not a link or a file put there since.
+bool COutputFile::StillTheOld() const
+{
+    struct stat now {};
+    return ::lstat(QFile::encodeName(Replaced).constData(), &now) == 0 && SameFile(now, Old);
+}
+
+bool COutputFile::CloseDescriptor()
+{
+    bool ok = !Failed && Synced(Fd);
+    ok = ::close(Fd) == 0 && ok;
+    Fd = -1;
+    return ok;
+}
+
+// Removes File's new file now; the old one stays as it was.
+void COutputFile::DropReplacement()
+{
+    File.cancelWriting();
+    File.commit();  // after cancelWriting, the commit only removes the new file
+}
+
+// Removes the file that this save created, as long as the name still gives that file.
+void COutputFile::DropNew()
+{
+    char* real = ::realpath(QFile::encodeName(Path).constData(), nullptr);
+    struct stat now {};
+    if (real && ::stat(real, &now) == 0 && SameFile(now, Made))
+        ::unlink(real);
+    std::free(real);
+}
+
+void COutputFile::Write(const QByteArray& bytes)
+{
+    if (!IsOpen)
+        return;
+    if (Fd >= 0) {
+        Failed = Failed || !WriteWhole(Fd, bytes);
+    } else {
+        // Qt hands back a short count, without an error, when the disk fills part way.
+        Failed = Failed || File.write(bytes) != bytes.size();
+        Written += bytes;
+    }
+}
+
+bool COutputFile::Close()
+{
+    if (!IsOpen)
+        return false;
+    IsOpen = 0;
+    if (How == Way::InPlace)
+        return CloseDescriptor();
+    if (How == Way::Create) {
+        const bool ok = CloseDescriptor();
+        if (!ok)
+            DropNew();
+        return ok;
+    }
+    // Whatever did not arrive whole drops the new file, and the old one stays as it was; so does a
+    // name that has been given to another file since the save looked. Qt's own flush to the disk
+    // ignores a failure.
+    if (Failed || !File.flush() || !Synced(File.handle()) || !StillTheOld()) {
+        DropReplacement();
+        return false;
+    }
+    // Where the new file cannot be the old one to everybody, or the folder refuses the rename, the
+    // old file gets the content itself.
+    if (!CarryOver()) {
+        DropReplacement();
+        return WriteInPlace();
+    }
+    if (File.commit())
+        return true;
+    return File.error() == QFileDevice::RenameError && WriteInPlace();
+}
+
+namespace {
+
+// Whether a file system is the kernel's own view of itself, whose files are interfaces rather than
+// stored bytes: reading one can take what it gives away (the kernel log of /proc/kmsg, say).
+bool IsKernelInterface(const struct statfs& fileSystem)
+{
+    switch (fileSystem.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why a file of this kind is not read: 0 for a regular file that holds stored bytes.
+int RefusalOf(const struct stat& status, const struct statfs& fileSystem)
+{
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    return S_ISREG(status.st_mode) && !IsKernelInterface(fileSystem) ? 0 : EINVAL;
+}
+
+}  // namespace
+
+int OpenForReading(const QString& path, struct stat& status)
+{
+    // Looked at through a descriptor that only names the file (O_PATH): neither a pipe's writer nor a
+    // device's driver sees it. The file is then opened through that descriptor, so the file looked
+    // at is the file read, whatever the name has been given to since.
+    const int looked = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    if (looked < 0)
+        return -1;
+    struct statfs fileSystem {};
+    int refusal = ::fstat(looked, &status) != 0 || ::fstatfs(looked, &fileSystem) != 0 ? errno
+                                                                                        : RefusalOf(status, fileSystem);
+    int fd = -1;
+    if (refusal == 0) {
+        LookedAt(path);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(looked);
+        fd = ::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            refusal = errno;
+    }
+    ::close(looked);
+    errno = refusal;
+    return fd;
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxBytes)
+{
+    struct stat status {};
+    const int fd = OpenForReading(path, status);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One byte past the limit is enough to know a file is too large.
+    QByteArray bytes;
+    while (bytes.size() <= maxBytes) {
+        const QByteArray chunk = file.read(maxBytes + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
