@@ -39,6 +39,14 @@ bool SameFile(const struct stat& a, const struct stat& b)
 // one (EINVAL); any other failure means data that a file system took but could not store.
 bool Synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
+// Whether closing a copy of fd reports no failure: a network or FUSE disk reports data that it
+// could not store when a descriptor of the file is closed, and Qt's own close ignores that.
+bool ClosedCopy(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return copy >= 0 && ::close(copy) == 0;
+}
+
 bool WriteWhole(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
@@ -140,7 +148,7 @@ int COutputFile::OpenForWrite()
             return IsOpen;
         How = Way::Create;
         LookedAt(Path);
-        opened = OpenNew(O_EXCL | O_NOFOLLOW);
+        opened = OpenNew(false);
     } else if (::stat(name.constData(), &Old) != 0) {
         // A symbolic link to a name without a file: the kernel follows it, with its own rules for
         // links in sticky folders.
@@ -148,18 +156,11 @@ int COutputFile::OpenForWrite()
             return IsOpen;
         How = Way::Create;
         LookedAt(Path);
-        opened = OpenNew(0);
-    } else if (ReplacesByRename(Old)) {
+        opened = OpenNew(true);
+    } else if (ReplacesByRename(Old) && FindReplaced()) {
         How = Way::Replace;
-        // The name as the kernel resolves it: Qt would resolve a link's ".." by its text.
-        char* real = ::realpath(name.constData(), nullptr);
-        Replaced = real ? QFile::decodeName(real) : Path;
-        std::free(real);
         LookedAt(Path);
-        File.setFileName(Replaced);
-        // The user's own file in a folder where no new file may be made is written in place.
-        File.setDirectWriteFallback(true);
-        opened = File.open(QIODevice::WriteOnly);
+        opened = OpenReplacement();
     } else {
         How = Way::InPlace;
         LookedAt(Path);
@@ -169,15 +170,44 @@ int COutputFile::OpenForWrite()
     return IsOpen;
 }
 
-bool COutputFile::OpenNew(int flags)
+bool COutputFile::FindReplaced()
 {
-    Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags,
-                0666);
+    // The name as the kernel resolves it, as bytes: Qt would resolve a link's ".." by its text.
+    char* real = ::realpath(QFile::encodeName(Path).constData(), nullptr);
+    Replaced = real ? QByteArray(real) : QByteArray();
+    std::free(real);
+    // A name that a QString cannot hold (not UTF-8) cannot be handed to the new file.
+    if (Replaced.isEmpty() || QFile::encodeName(QFile::decodeName(Replaced)) != Replaced)
+        return false;
+    // A file mounted at its name (a bind-mounted file) cannot be renamed over.
+    struct statx mountRoot {};
+    if (::statx(AT_FDCWD, Replaced.constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS, &mountRoot) != 0
+        || (mountRoot.stx_attributes & mountRoot.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return false;
+    // Nor can a new file be made where the user may not write the folder.
+    const qsizetype slash = Replaced.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? Replaced.left(slash) : QByteArray("/");
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool COutputFile::OpenNew(bool throughLink)
+{
+    // Exclusively, unless through a dangling link: a link or a file put at the name since the
+    // look is never followed or written.
+    const int exclusive = throughLink ? 0 : O_EXCL | O_NOFOLLOW;
+    Fd = ::open(QFile::encodeName(Path).constData(),
+                O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | exclusive, 0666);
     if (Fd < 0)
         return false;
-    // Through a link, a file that has come in between is not the new one: left as it is.
-    if (::fstat(Fd, &Made) != 0 || !S_ISREG(Made.st_mode) || Made.st_size != 0 || Made.st_nlink != 1
-        || Made.st_uid != ::geteuid()) {
+    if (::fstat(Fd, &Made) != 0) {
+        ::close(Fd);
+        Fd = -1;
+        return false;
+    }
+    // A file made exclusively is the save's own, whatever owner the disk shows. Through a link, a
+    // file that came in between may be somebody else's: left as it is.
+    if (throughLink
+        && (!S_ISREG(Made.st_mode) || Made.st_size != 0 || Made.st_nlink != 1 || Made.st_uid != ::geteuid())) {
         ::close(Fd);
         Fd = -1;
         return false;
@@ -204,32 +234,35 @@ bool COutputFile::OpenInPlace()
     return true;
 }
 
-bool COutputFile::WriteInPlace()
+bool COutputFile::OpenReplacement()
 {
-    How = Way::InPlace;
-    if (!OpenInPlace())
+    File.setFileName(QFile::decodeName(Replaced));
+    if (!File.open(QIODevice::WriteOnly))
         return false;
-    Failed = !WriteWhole(Fd, Written);
-    return CloseDescriptor();
+    if (CarryOver())
+        return true;
+    // Where the new file cannot be the old one to everybody, the old file gets the content itself.
+    File.cancelWriting();
+    File.commit();  // after cancelWriting, the commit only removes the new file
+    How = Way::InPlace;
+    return OpenInPlace();
 }
 
-// Gives File's new file the group, mode and extended attributes of the old one; false where that
-// is refused (a group the user is not in, say), and the new file would not be the old one to
-// everybody.
+// Gives File's new file the group, mode and extended attributes of the old one, before its first
+// byte: where the disk has no unnamed temporary files it stands in the folder while it is written.
+// False where that is refused (a group the user is not in, say), and the new file would not be
+// the old one to everybody.
 bool COutputFile::CarryOver()
 {
     const int fd = File.handle();
     struct stat now {};
     if (fd < 0 || ::fstat(fd, &now) != 0)
         return false;
-    // Qt's direct write into the old file itself has nothing to carry over.
-    if (SameFile(now, Old))
-        return true;
     if (now.st_gid != Old.st_gid && ::fchown(fd, uid_t(-1), Old.st_gid) != 0)
         return false;
     if (::fchmod(fd, Old.st_mode & 07777) != 0)
         return false;
-    return CopyAttributes(QFile::encodeName(Replaced).constData(), fd);
+    return CopyAttributes(Replaced.constData(), fd);
 }
 
 // Whether the name that the new file is to be renamed over still gives the file that the save
@@ -237,7 +270,7 @@ bool COutputFile::CarryOver()
 bool COutputFile::StillTheOld() const
 {
     struct stat now {};
-    return ::lstat(QFile::encodeName(Replaced).constData(), &now) == 0 && SameFile(now, Old);
+    return ::lstat(Replaced.constData(), &now) == 0 && SameFile(now, Old);
 }
 
 bool COutputFile::CloseDescriptor()
@@ -246,13 +279,6 @@ bool COutputFile::CloseDescriptor()
     ok = ::close(Fd) == 0 && ok;
     Fd = -1;
     return ok;
-}
-
-// Removes File's new file now; the old one stays as it was.
-void COutputFile::DropReplacement()
-{
-    File.cancelWriting();
-    File.commit();  // after cancelWriting, the commit only removes the new file
 }
 
 // Removes the file that this save created, as long as the name still gives that file.
@@ -274,7 +300,6 @@ void COutputFile::Write(const QByteArray& bytes)
     } else {
         // Qt hands back a short count, without an error, when the disk fills part way.
         Failed = Failed || File.write(bytes) != bytes.size();
-        Written += bytes;
     }
 }
 
@@ -292,21 +317,16 @@ bool COutputFile::Close()
         return ok;
     }
     // Whatever did not arrive whole drops the new file, and the old one stays as it was; so does a
-    // name that has been given to another file since the save looked. Qt's own flush to the disk
-    // ignores a failure.
-    if (Failed || !File.flush() || !Synced(File.handle()) || !StillTheOld()) {
-        DropReplacement();
+    // name that has been given to another file since the save looked, and a failing disk: Qt's
+    // own flush to the disk ignores a failure, and so does its close, which a network or FUSE disk
+    // uses to report one (seen here on the close of a copy of the descriptor). A rename that fails
+    // removes the new file too.
+    if (Failed || !File.flush() || !Synced(File.handle()) || !ClosedCopy(File.handle()) || !StillTheOld()) {
+        File.cancelWriting();
+        File.commit();
         return false;
     }
-    // Where the new file cannot be the old one to everybody, or the folder refuses the rename, the
-    // old file gets the content itself.
-    if (!CarryOver()) {
-        DropReplacement();
-        return WriteInPlace();
-    }
-    if (File.commit())
-        return true;
-    return File.error() == QFileDevice::RenameError && WriteInPlace();
+    return File.commit();
 }
 
 namespace {
@@ -335,6 +355,27 @@ int RefusalOf(const struct stat& status, const struct statfs& fileSystem)
     return S_ISREG(status.st_mode) && !IsKernelInterface(fileSystem) ? 0 : EINVAL;
 }
 
+// The file at path opened for reading when it is the one found in status, else -1 with refusal
+// set: the reason for what is there now, or ENOENT when it is a regular file other than the one
+// looked at (that one is no longer found at the name).
+int OpenTheFileLookedAt(const QString& path, const struct stat& status, int& refusal)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        refusal = errno;
+        return -1;
+    }
+    struct stat now {};
+    struct statfs fileSystem {};
+    refusal = ::fstat(fd, &now) != 0 || ::fstatfs(fd, &fileSystem) != 0 ? errno : RefusalOf(now, fileSystem);
+    if (refusal == 0 && !SameFile(now, status))
+        refusal = ENOENT;
+    if (refusal == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 int OpenForReading(const QString& path, struct stat& status)
@@ -355,6 +396,10 @@ int OpenForReading(const QString& path, struct stat& status)
         fd = ::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             refusal = errno;
+        // Without /proc (a chroot, a bare sandbox) the name is opened, and taken only when it
+        // still gives the file that was looked at.
+        if (fd < 0 && refusal == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+            fd = OpenTheFileLookedAt(path, status, refusal);
     }
     ::close(looked);
     errno = refusal;

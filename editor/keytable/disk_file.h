@@ -14,12 +14,13 @@
 // The file holder of a save. It looks at the path first and then writes one of three ways:
 // - no file there yet: the file is created exclusively, so that a link planted at the name in
 //   between is never followed, and a failed save leaves no file;
-// - a regular file with one link that the user owns, and whose group, mode and extended
-//   attributes a new file can carry: a new file renamed over it, so that a failed save leaves the
-//   old file whole;
-// - anything else, and where the rename or the new file's attributes are refused: the file itself
-//   is written in place, so that its other links, its owner, group and attributes and a sticky
-//   folder's rules hold.
+// - a regular file with one link that the user owns, in a folder where the user may make a new
+//   file, and not mounted at its name: a new file, given the old one's group, mode and extended
+//   attributes before its first byte, renamed over it, so that a failed save (a write, the flush
+//   to the disk, the close or the rename) leaves the old file whole;
+// - anything else, and where the new file cannot carry the old one's group or attributes: the
+//   file itself is written in place, so that its other links, its owner, group and attributes and
+//   a sticky folder's rules hold.
 class COutputFile {
 public:
     COutputFile() = default;
@@ -42,29 +43,30 @@ public:
 private:
     enum class Way { Replace, InPlace, Create };
 
-    bool OpenNew(int flags);
+    bool FindReplaced();
+    bool OpenNew(bool throughLink);
     bool OpenInPlace();
-    bool WriteInPlace();
+    bool OpenReplacement();
     bool CarryOver();
     bool CloseDescriptor();
     bool StillTheOld() const;
-    void DropReplacement();
     void DropNew();
 
     Way How = Way::Replace;
     int Fd = -1;           // the descriptor of the file written in place or created, else -1
     bool Failed = false;   // a write did not arrive whole
-    struct stat Old {};    // the file to be replaced, as the save found it
+    struct stat Old {};    // the file to be replaced or written in place, as the save found it
     struct stat Made {};   // the file created, once it is open
-    QByteArray Written;    // what went into File, for the file itself when the new one cannot serve
-    QString Replaced;      // the name that File's new file is renamed over, as the kernel resolves Path
+    QByteArray Replaced;   // the name that File's new file is renamed over, as the kernel resolves
+                           // Path: bytes, as the kernel gives them
 };
 
 // Opens a regular file for reading. What path names is looked at first and anything but a regular
 // file is refused without being opened, since an open alone can act (wake a writer that waits on a
 // named pipe, reset a board on a serial port, rewind a tape); so is a file of the kernel's own file
 // systems (/proc, /sys), which a read can empty. The file looked at is the file opened, even when
-// the name is given to another file in between. The descriptor, with the file's status, or -1 with
+// the name is given to another file in between (where /proc is not mounted, the name is opened
+// and taken only when it shows the file that was looked at). The descriptor, with the file's status, or -1 with
 // errno set: a folder is refused with EISDIR, anything else that is refused with EINVAL.
 int OpenForReading(const QString& path, struct stat& status);
 

@@ -12,3 +12,8 @@ target_link_libraries(k4m_fuse_support PUBLIC k4m_test_support k4m_device PkgCon
 # The same stand-in as a program of its own, for tests that run whole programs against it.
 add_executable(k4m_keyboard_standin ${CMAKE_CURRENT_LIST_DIR}/keyboard_standin.cpp)
 target_link_libraries(k4m_keyboard_standin PRIVATE k4m_fuse_support)
+
+# A folder served again through FUSE with the faults of network and removable disks, for the
+# tests of saving and opening files there.
+add_executable(k4m_faulty_disk ${CMAKE_CURRENT_LIST_DIR}/faulty_disk.cpp)
+target_link_libraries(k4m_faulty_disk PRIVATE PkgConfig::FUSE3)

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -10,11 +12,14 @@ namespace {
 using FlushCall = int (*)(int);
 
 std::atomic<bool> Failing = false;
+std::function<void()> Before;
 
 FlushCall Real(const char* name) { return reinterpret_cast<FlushCall>(::dlsym(RTLD_NEXT, name)); }
 
 int Failed()
 {
+    if (Before)
+        Before();
     errno = EIO;
     return -1;
 }
@@ -34,5 +39,14 @@ extern "C" int fdatasync(int fd)
     return Failing ? Failed() : real(fd);
 }
 
-FailingSync::FailingSync() { Failing = true; }
-FailingSync::~FailingSync() { Failing = false; }
+FailingSync::FailingSync(std::function<void()> before)
+{
+    Before = std::move(before);
+    Failing = true;
+}
+
+FailingSync::~FailingSync()
+{
+    Failing = false;
+    Before = nullptr;
+}

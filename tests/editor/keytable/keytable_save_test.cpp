@@ -10,6 +10,7 @@
 
 #include "helpers/debug_capture.h"
 #include "helpers/failing_sync.h"
+#include "helpers/faulty_disk.h"
 #include "helpers/file_bytes.h"
 #include "helpers/special_files.h"
 #include "helpers/tmpfs_mount.h"
@@ -25,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,38 +70,79 @@ KeytableRecord OtherRecord()
     return record;
 }
 
-// What the symbolic link at path holds, as it holds it.
-QString LinkText(const QString& path)
+// What the symbolic link at path holds, as it holds it: bytes.
+QByteArray LinkText(const QString& path)
 {
     char text[4096];
     const ssize_t size = readlink(NativePath(path).constData(), text, sizeof text);
-    return size < 0 ? QStringLiteral("<no link>") : QFile::decodeName(QByteArray(text, size));
+    return size < 0 ? QByteArray("<no link>") : QByteArray(text, size);
+}
+
+// The whole file of a name given as the bytes the kernel takes, which need not be UTF-8.
+QByteArray ReadNamed(const QByteArray& name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray("<cannot be read>");
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, got);
+    ::close(fd);
+    return bytes;
+}
+
+bool WriteNamed(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && whole;
 }
 
 // What a save by the unprivileged user 65534 in a child process gave.
-enum class UserSave { Saved, Failed, NotStarted };
+enum class UserSave { Saved, Failed, NotStarted, NotTaken };
 
 void PrintTo(UserSave save, std::ostream* out)
 {
-    *out << (save == UserSave::Saved ? "saved" : save == UserSave::Failed ? "failed" : "not started");
+    *out << (save == UserSave::Saved    ? "saved"
+             : save == UserSave::Failed ? "failed"
+             : save == UserSave::NotTaken ? "the name was not taken"
+                                          : "not started");
 }
 
-// Saves record to path as the user 65534, a member of groups besides its own group 65534.
-UserSave SaveAsNobody(const QString& path, const KeytableRecord& record, const std::vector<gid_t>& groups = {})
+// Saves record to path as the user 65534, a member of groups besides its own group 65534. Where
+// take is given, root gives the name to something else right after the save looked, as whoever
+// owns the folder could.
+UserSave SaveAsNobody(const QString& path, const KeytableRecord& record, const std::vector<gid_t>& groups = {},
+                      const std::function<bool(const QString&)>& take = {})
 {
     const pid_t child = fork();
     if (child < 0)
         return UserSave::NotStarted;
     if (child == 0) {
+        // With take, root stays the saved user, to be taken up again for that one step.
         if (setgroups(groups.size(), groups.data()) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0
-            || setresuid(NobodyId, NobodyId, NobodyId) != 0)
+            || setresuid(NobodyId, NobodyId, take ? 0 : NobodyId) != 0)
             _exit(2);
-        _exit(SaveKeytableFile(path, record) ? 0 : 1);
+        bool taken = !take;
+        AfterLookingAtPath = [&](const QString& looked) {
+            if (take && !taken && seteuid(0) == 0) {
+                taken = take(looked);
+                if (seteuid(NobodyId) != 0)
+                    _exit(2);
+            }
+        };
+        const bool saved = SaveKeytableFile(path, record);
+        _exit(!taken ? 3 : saved ? 0 : 1);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
         return UserSave::NotStarted;
-    return WEXITSTATUS(status) == 0 ? UserSave::Saved : UserSave::Failed;
+    const int code = WEXITSTATUS(status);
+    return code == 0 ? UserSave::Saved : code == 1 ? UserSave::Failed : UserSave::NotTaken;
 }
 
 // The value of the extended attribute name of the file at path, or "<none>".
@@ -234,6 +278,52 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
     }
 }
 
+// Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
+// (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
+// existing one in place; one whose rename or close fails (a failing disk or network) fails the
+// save, the old file stays byte for byte, and nothing is left beside it.
+TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
+{
+    struct Case {
+        const char* Name;
+        QStringList Switches;
+        bool FileThere;  // else a new file
+        bool Saved;
+    };
+    const QStringList fixedOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
+    const Case cases[] = {
+        {"a new file where every file shows another owner", fixedOwner, false, true},
+        {"a file there where every file shows another owner", fixedOwner, true, true},
+        {"the user's own file, whose rename fails", {QStringLiteral("--fail"), QStringLiteral("rename")}, true, false},
+        {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
+        {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QStringLiteral("disk%1").arg(++number);
+        FaultyDisk disk(Path(name + QStringLiteral("-source")), Path(name));
+        const QByteArray old = WriteKeytable(SampleRecord());
+        if (c.FileThere) {
+            ASSERT_TRUE(QDir().mkpath(disk.Source));
+            ASSERT_TRUE(WriteAll(disk.Source + QStringLiteral("/file.qel"), old));
+        }
+        ASSERT_TRUE(disk.Mount(c.Switches));
+        const QStringList entries = Entries(disk.Source);
+
+        EXPECT_EQ(SaveKeytableFile(disk.Folder + QStringLiteral("/file.qel"), OtherRecord()), c.Saved);
+        disk.Unmount();
+        const QString file = disk.Source + QStringLiteral("/file.qel");
+        if (c.Saved) {
+            EXPECT_EQ(ReadAll(file), WriteKeytable(OtherRecord()));
+            EXPECT_EQ(Entries(disk.Source), QStringList{QStringLiteral("file.qel")});
+        } else {
+            EXPECT_EQ(ReadAll(file), c.FileThere ? old : QByteArray("<cannot be read>"));
+            EXPECT_EQ(Entries(disk.Source), entries);
+        }
+    }
+}
+
 // Data that a file system takes but cannot store shows only when it is flushed to the disk: the save
 // then fails, whichever way it writes, the old file stays where it was replaced, and a new file is
 // not left behind.
@@ -255,6 +345,16 @@ TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
     }
     EXPECT_EQ(ReadAll(own), old);
     EXPECT_EQ(Entries(Folder.path()), entries);
+
+    // What a failed save of a new file removes is the file it made, not one put at the name since.
+    const QString putThere = Path(QStringLiteral("put-there.qel"));
+    ASSERT_TRUE(WriteAll(putThere, old));
+    {
+        const FailingSync failing(
+            [&] { ::rename(NativePath(putThere).constData(), NativePath(fresh).constData()); });
+        EXPECT_FALSE(SaveKeytableFile(fresh, OtherRecord())) << "a new file whose name is taken before its flush";
+    }
+    EXPECT_EQ(ReadAll(fresh), old) << "the file put at the name";
 }
 
 // A write in place that does not arrive is a failed save: a device that is always full, a file with
@@ -279,6 +379,14 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 
     EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "two links";
     EXPECT_EQ(SaveAsNobody(own, OtherRecord()), UserSave::Failed) << "the user's own file, written directly";
+
+    // A file of that disk mounted elsewhere cannot be renamed over: written in place, and failing.
+    const QString mounted = Path(QStringLiteral("mounted.qel"));
+    ASSERT_TRUE(WriteAll(mounted, QByteArray()));
+    ASSERT_EQ(mount(NativePath(first).constData(), NativePath(mounted).constData(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { umount2(NativePath(mounted).constData(), MNT_DETACH); });
+    EXPECT_FALSE(SaveKeytableFile(mounted, OtherRecord())) << "a mounted file";
 }
 
 // Saves by an unprivileged user, in a child process, over a file that root set up. Where the file
@@ -329,8 +437,10 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         GTEST_SKIP() << "the sticky-folder case proves nothing: fs.protected_regular cannot be turned on here";
 }
 
-// A replaced file keeps its group, mode and extended attributes. Where the new file cannot carry
-// them (a group that the user is not in), the file is written in place instead.
+// A replaced file keeps its group, mode and extended attributes, and has them before its first
+// byte: on a disk without unnamed temporary files the new file stands in the folder while it is
+// written. Where the new file cannot carry them (a group that the user is not in), the file is
+// written in place instead.
 TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
 {
     constexpr gid_t ProjectGroup = 65533;
@@ -339,18 +449,26 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         bool ByNobody;               // else by root, this test's own user
         std::vector<gid_t> Groups;   // the saving user's other groups
         bool Replaced;               // a new file renamed over the old, else written in place
+        bool ThroughFuse = false;    // the folder served through FUSE, which logs each first write
     };
     const Case cases[] = {
         {"root's own file of another group", false, {}, true},
         {"the user's file of a group that the user is in", true, {ProjectGroup}, true},
         {"the user's file of a group that the user is not in", true, {}, false},
+        {"root's own file of another group, on a disk without unnamed temporary files", false, {}, true, true},
     };
     const QString folder = Path(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     ASSERT_EQ(chown(NativePath(folder).constData(), NobodyId, NobodyId), 0);
+    const QString firstWrites = Path(QStringLiteral("first-writes.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        FaultyDisk disk(folder, Path(QStringLiteral("served")));
+        if (c.ThroughFuse) {
+            ASSERT_TRUE(disk.Mount({QStringLiteral("--first-writes"), firstWrites}));
+        }
+        const QString saved = (c.ThroughFuse ? disk.Folder : folder) + QStringLiteral("/shared.qel");
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, WriteKeytable(SampleRecord())));
         ASSERT_EQ(chown(NativePath(path).constData(), c.ByNobody ? NobodyId : 0, ProjectGroup), 0);
@@ -359,9 +477,19 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         const struct stat before = StatusOf(path);
 
         if (c.ByNobody) {
-            EXPECT_EQ(SaveAsNobody(path, OtherRecord(), c.Groups), UserSave::Saved);
+            EXPECT_EQ(SaveAsNobody(saved, OtherRecord(), c.Groups), UserSave::Saved);
         } else {
-            EXPECT_TRUE(SaveKeytableFile(path, OtherRecord()));
+            EXPECT_TRUE(SaveKeytableFile(saved, OtherRecord()));
+        }
+        disk.Unmount();
+        if (c.ThroughFuse) {
+            const QList<QByteArray> lines = ReadAll(firstWrites).trimmed().split('\n');
+            ASSERT_EQ(lines.size(), 1);
+            // The name the file has then, its group and its mode.
+            const QList<QByteArray> first = lines[0].split(' ');
+            ASSERT_EQ(first.size(), 3);
+            EXPECT_EQ(first[1], QByteArray::number(ProjectGroup)) << "the new file's group at its first write";
+            EXPECT_EQ(first[2], QByteArray("640")) << "the new file's mode at its first write";
         }
         EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
         const struct stat after = StatusOf(path);
@@ -395,36 +523,40 @@ TEST_F(KeytableOnDisk, HardLinksBothShowTheSavedFile)
 }
 
 // A save through a symbolic link writes the file that the kernel finds through it, made when it is
-// not there yet, also through a linked folder and ".."; the link stays a link.
+// not there yet, also through a linked folder and "..", and to a name that is not UTF-8 (names are
+// bytes); the link stays a link.
 TEST_F(KeytableOnDisk, ASymbolicLinkStaysALinkAndItsFileIsSaved)
 {
     struct Case {
         const char* Name;
-        QString Holds;   // what the link holds
-        QString File;    // the file that the kernel finds through it
+        QByteArray Holds;  // what the link holds
+        QByteArray File;   // the file that the kernel finds through it
         bool FileThere;
     };
     ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("a/b")));
     ASSERT_TRUE(QFile::link(QStringLiteral("a/b"), Path(QStringLiteral("s"))));
+    const QByteArray folder = NativePath(Folder.path());
     const Case cases[] = {
-        {"to a file", Path(QStringLiteral("target.qel")), Path(QStringLiteral("target.qel")), true},
-        {"to a name that is not there yet", Path(QStringLiteral("later.qel")), Path(QStringLiteral("later.qel")), false},
+        {"to a file", folder + "/target.qel", folder + "/target.qel", true},
+        {"to a name that is not there yet", folder + "/later.qel", folder + "/later.qel", false},
         // ".." leaves the folder that s links to, not s itself.
-        {"through a linked folder and ..", QStringLiteral("s/../deep.qel"), Path(QStringLiteral("a/deep.qel")), true},
+        {"through a linked folder and ..", "s/../deep.qel", folder + "/a/deep.qel", true},
+        // Latin-1 "Ä", as an older system or a copied disk names files.
+        {"to a name that is not UTF-8", folder + "/\xC4nderung.qel", folder + "/\xC4nderung.qel", true},
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.FileThere) {
-            ASSERT_TRUE(WriteAll(c.File, WriteKeytable(SampleRecord())));
+            ASSERT_TRUE(WriteNamed(c.File, WriteKeytable(SampleRecord())));
         }
         const QString linkPath = Path(QStringLiteral("link%1.qel").arg(++number));
-        ASSERT_EQ(symlink(NativePath(c.Holds).constData(), NativePath(linkPath).constData()), 0);
+        ASSERT_EQ(symlink(c.Holds.constData(), NativePath(linkPath).constData()), 0);
         const QStringList entries = Entries(Folder.path());
 
         ASSERT_TRUE(SaveKeytableFile(linkPath, OtherRecord()));
         EXPECT_EQ(LinkText(linkPath), c.Holds);
-        EXPECT_EQ(ReadAll(c.File), WriteKeytable(OtherRecord()));
+        EXPECT_EQ(ReadNamed(c.File), WriteKeytable(OtherRecord()));
         if (c.FileThere) {
             EXPECT_EQ(Entries(Folder.path()), entries) << "a file was made beside the link";
         }
@@ -448,8 +580,36 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
         std::function<bool(const QString&)> Before;  // what the name holds when the save looks
         std::function<bool(const QString&)> Take;    // what it is given to right after
         std::function<void(const QString&)> Check;
+        bool ByNobody = false;  // else by root, this test's own user
+        QString At = {};        // the name saved to, when not one of the test's folder
     };
     const QString later = Path(QStringLiteral("later.qel"));
+    // Whoever owns a folder that the user may not write can give the name of the user's file to
+    // another of the user's files.
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    const QByteArray othersBytes = Utf16LeFile(QStringList(10, QStringLiteral("# another file of the user's")));
+    const auto usersFiles = [&](const QString& path) {
+        return WriteAll(path, old) && WriteAll(path + u'~', othersBytes)
+               && chown(NativePath(path).constData(), NobodyId, NobodyId) == 0
+               && chown(NativePath(path + u'~').constData(), NobodyId, NobodyId) == 0;
+    };
+    // Another disk whose first file has the inode number of this disk's first file: the name of a
+    // file with two links here is given to that file, mounted over it.
+    TmpfsMount here(Path(QStringLiteral("here")));
+    TmpfsMount there(Path(QStringLiteral("there")));
+    ASSERT_TRUE(here.Mount(64));
+    ASSERT_TRUE(there.Mount(64));
+    const QString twoLinksHere = here.Folder + QStringLiteral("/first.qel");
+    const QString firstThere = there.Folder + QStringLiteral("/first.qel");
+    ASSERT_TRUE(WriteAll(twoLinksHere, old));
+    ASSERT_EQ(link(NativePath(twoLinksHere).constData(), NativePath(twoLinksHere + u'2').constData()), 0);
+    ASSERT_TRUE(WriteAll(firstThere, victimBytes));
+    const bool sameNumbers = StatusOf(twoLinksHere).st_ino == StatusOf(firstThere).st_ino;
+    const auto unmountThere = qScopeGuard([&] { umount2(NativePath(twoLinksHere).constData(), MNT_DETACH); });
+    // A disk that shows one inode number for every file: a link in place of a file there differs
+    // from it in its kind alone.
+    FaultyDisk oneNumber(Path(QStringLiteral("one-number-source")), Path(QStringLiteral("one-number")));
+    ASSERT_TRUE(oneNumber.Mount({QStringLiteral("--inode"), QStringLiteral("7")}));
     const Case cases[] = {
         {"a symbolic link to the user's file, at a free name", nothing,
          [&](const QString& path) { return QFile::link(victim, path); },
@@ -473,21 +633,44 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
              return WriteAll(path, old) && link(NativePath(path).constData(), NativePath(path + u'2').constData()) == 0;
          },
          linkToVictim, [&](const QString& path) { EXPECT_EQ(ReadAll(path + u'2'), old); }},
+        {"another of the user's files, at the name of the user's file in a folder the user may not write", usersFiles,
+         [](const QString& path) { return ::rename(NativePath(path + u'~').constData(), NativePath(path).constData()) == 0; },
+         [&](const QString& path) { EXPECT_EQ(ReadAll(path), othersBytes); }, true},
+        {"a file of another disk with the same inode number, mounted over a file with two links", nothing,
+         [&](const QString& path) {
+             return mount(NativePath(firstThere).constData(), NativePath(path).constData(), nullptr, MS_BIND, nullptr) == 0;
+         },
+         [&](const QString&) { EXPECT_EQ(ReadAll(firstThere), victimBytes); }, false, twoLinksHere},
+        {"a link to the user's file, in place of the user's own file, where every file shows one inode number",
+         [&](const QString& path) { return WriteAll(path, old); }, linkToVictim,
+         [&](const QString& path) { EXPECT_EQ(QFileInfo(path).symLinkTarget(), victim); }, false,
+         oneNumber.Folder + QStringLiteral("/own.qel")},
     };
     const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString path = Path(QStringLiteral("name%1.qel").arg(++number));
+        ++number;
+        if (c.At == twoLinksHere && !sameNumbers)
+            continue;
+        const QString path = c.At.isEmpty() ? Path(QStringLiteral("name%1.qel").arg(number)) : c.At;
         ASSERT_TRUE(c.Before(path));
-        bool taken = false;
-        AfterLookingAtPath = [&](const QString& looked) { taken = looked == path && c.Take(path); };
-        EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
-        AfterLookingAtPath = nullptr;
-        ASSERT_TRUE(taken);
+        if (c.ByNobody) {
+            EXPECT_EQ(SaveAsNobody(path, OtherRecord(), {}, [&](const QString& looked) { return looked == path && c.Take(path); }),
+                      UserSave::Failed);
+        } else {
+            bool taken = false;
+            AfterLookingAtPath = [&](const QString& looked) { taken = looked == path && c.Take(path); };
+            EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
+            AfterLookingAtPath = nullptr;
+            ASSERT_TRUE(taken);
+        }
         EXPECT_EQ(ReadAll(victim), victimBytes);
         c.Check(path);
     }
+    if (!sameNumbers)
+        GTEST_SKIP() << "the row of a file of another disk proves nothing: two new tmpfs give their first files "
+                        "different inode numbers here";
 }
 
 // A file that the folder may not rename another over (a file mounted there, say) is written in
@@ -621,6 +804,51 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the pipe was read";
         }
     }
+}
+
+// Where /proc is not mounted (a chroot, a bare sandbox), the open cannot go through the descriptor
+// of its look: it opens the name and takes it only when it shows the file that was looked at, not
+// a pipe or another file given the name since. Run
+// in a child process with a mount namespace of its own, without /proc.
+TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
+{
+    const QByteArray sample = Utf16LeFile(SampleLines());
+    const QString file = Path(QStringLiteral("sample.qel"));
+    ASSERT_TRUE(WriteAll(file, sample));
+    const QString swapped = Path(QStringLiteral("swapped.qel"));
+    ASSERT_TRUE(WriteAll(swapped, sample));
+    const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
+    Descriptor swappedInWriter;
+    ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
+    const QString other = Path(QStringLiteral("other.qel"));
+    ASSERT_TRUE(WriteAll(other, sample));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0)
+            _exit(2);
+        // The file looked at, or nothing: a name given to a pipe after the look is not read.
+        const bool read = LoadKeytableFile(file) == SampleRecord();
+        AfterLookingAtPath = [&](const QString&) {
+            ::rename(NativePath(swappedIn).constData(), NativePath(swapped).constData());
+        };
+        const bool swapRefused = LoadKeytableFile(swapped) == std::nullopt;
+        AfterLookingAtPath = [&](const QString&) {
+            ::rename(NativePath(other).constData(), NativePath(file).constData());
+        };
+        const bool otherRefused = LoadKeytableFile(file) == std::nullopt;
+        _exit((read ? 0 : 4) | (swapRefused ? 0 : 8) | (otherRefused ? 0 : 16));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "cannot unmount /proc in a mount namespace of its own";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the file was not read";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the pipe given the name after the look was taken";
+    EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the file given the name after the look was read";
+    EXPECT_EQ(BytesInPipe(swappedInWriter.Get()), sample.size()) << "the pipe was read";
 }
 
 }  // namespace

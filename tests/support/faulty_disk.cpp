@@ -1,0 +1,329 @@
+// k4m_faulty_disk: a folder served again through FUSE, as a network or removable disk serves
+// files, with the faults such disks have. For the tests of saving and opening files beyond a
+// local disk.
+//
+//   k4m_faulty_disk SOURCE MOUNTPOINT [switches]
+//
+// Switches:
+//   --owner UID:GID     every file shows this owner and group, whoever made it (sshfs without
+//                       idmap, FAT and NTFS mounted with uid=, NFS with all_squash)
+//   --fail OPERATION    rename, flush (the flush of every close) or fsync fails with EIO;
+//                       may be given more than once
+//   --inode N           every file shows the inode number N (made-up numbers, as some FUSE and
+//                       network disks show)
+//   --first-writes FILE at the first write to each opened file, appends a line to FILE:
+//                       the name in the folder, the file's group and its mode (octal) as
+//                       they are at that moment
+// Like NFS, sshfs and most FUSE disks it has no unnamed temporary files (O_TMPFILE). It runs in
+// the foreground until it is unmounted; exit status 2 for a wrong command line, 1 when it
+// cannot mount.
+
+#define FUSE_USE_VERSION 31
+
+#include <fuse.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Switches {
+    std::string Source;
+    bool FixedOwner = false;
+    uid_t Owner = 0;
+    gid_t Group = 0;
+    ino_t Inode = 0;  // 0: the source folder's own numbers
+    bool FailRename = false;
+    bool FailFlush = false;
+    bool FailFsync = false;
+    std::string FirstWrites;
+};
+
+Switches Options;
+std::set<uint64_t> Written;  // the open files that have had their first write
+
+// The file in the source folder that path names on the mount.
+std::string Real(const char* path) { return Options.Source + path; }
+
+int Result(int value) { return value < 0 ? -errno : value; }
+
+void Show(struct stat* status)
+{
+    if (Options.FixedOwner) {
+        status->st_uid = Options.Owner;
+        status->st_gid = Options.Group;
+    }
+    if (Options.Inode != 0)
+        status->st_ino = Options.Inode;
+}
+
+int GetAttr(const char* path, struct stat* status, fuse_file_info* file)
+{
+    const int result = file ? ::fstat(int(file->fh), status) : ::lstat(Real(path).c_str(), status);
+    if (result == 0)
+        Show(status);
+    return Result(result);
+}
+
+int ReadLink(const char* path, char* buffer, size_t size)
+{
+    const ssize_t length = ::readlink(Real(path).c_str(), buffer, size - 1);
+    if (length < 0)
+        return -errno;
+    buffer[length] = '\0';
+    return 0;
+}
+
+// What a caller makes belongs to the caller, as on a disk that keeps owners.
+int Owned(const std::string& real, int result)
+{
+    if (result != 0)
+        return -errno;
+    const fuse_context* caller = fuse_get_context();
+    ::lchown(real.c_str(), caller->uid, caller->gid);
+    return 0;
+}
+
+int MakeNode(const char* path, mode_t mode, dev_t device)
+{
+    const std::string real = Real(path);
+    return Owned(real, S_ISFIFO(mode) ? ::mkfifo(real.c_str(), mode) : ::mknod(real.c_str(), mode, device));
+}
+
+int MakeFolder(const char* path, mode_t mode) { return Owned(Real(path), ::mkdir(Real(path).c_str(), mode)); }
+int Unlink(const char* path) { return Result(::unlink(Real(path).c_str())); }
+int RemoveFolder(const char* path) { return Result(::rmdir(Real(path).c_str())); }
+int Symlink(const char* target, const char* path) { return Owned(Real(path), ::symlink(target, Real(path).c_str())); }
+
+int Rename(const char* from, const char* to, unsigned int flags)
+{
+    if (Options.FailRename)
+        return -EIO;
+    return Result(::renameat2(AT_FDCWD, Real(from).c_str(), AT_FDCWD, Real(to).c_str(), flags));
+}
+
+int Link(const char* from, const char* to) { return Result(::link(Real(from).c_str(), Real(to).c_str())); }
+
+int ChangeMode(const char* path, mode_t mode, fuse_file_info* file)
+{
+    return Result(file ? ::fchmod(int(file->fh), mode) : ::chmod(Real(path).c_str(), mode));
+}
+
+int ChangeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file)
+{
+    return Result(file ? ::fchown(int(file->fh), owner, group) : ::lchown(Real(path).c_str(), owner, group));
+}
+
+int Truncate(const char* path, off_t size, fuse_file_info* file)
+{
+    return Result(file ? ::ftruncate(int(file->fh), size) : ::truncate(Real(path).c_str(), size));
+}
+
+int Times(const char* path, const struct timespec times[2], fuse_file_info* file)
+{
+    return Result(file ? ::futimens(int(file->fh), times)
+                       : ::utimensat(AT_FDCWD, Real(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
+int Open(const char* path, fuse_file_info* file)
+{
+    const int fd = ::open(Real(path).c_str(), file->flags & ~O_NOFOLLOW);
+    if (fd < 0)
+        return -errno;
+    file->fh = uint64_t(fd);
+    file->direct_io = 1;  // every write reaches this program, so the first one is seen
+    return 0;
+}
+
+int Create(const char* path, mode_t mode, fuse_file_info* file)
+{
+    const std::string real = Real(path);
+    const int fd = ::open(real.c_str(), file->flags, mode);
+    if (fd < 0)
+        return -errno;
+    const fuse_context* caller = fuse_get_context();
+    ::fchown(fd, caller->uid, caller->gid);
+    file->fh = uint64_t(fd);
+    file->direct_io = 1;
+    return 0;
+}
+
+int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* file)
+{
+    return Result(int(::pread(int(file->fh), buffer, size, offset)));
+}
+
+int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
+{
+    if (!Options.FirstWrites.empty() && Written.insert(file->fh).second) {
+        struct stat status {};
+        ::fstat(int(file->fh), &status);
+        if (FILE* log = std::fopen(Options.FirstWrites.c_str(), "a")) {
+            std::fprintf(log, "%s %u %o\n", path + 1, unsigned(status.st_gid), unsigned(status.st_mode & 07777));
+            std::fclose(log);
+        }
+    }
+    return Result(int(::pwrite(int(file->fh), buffer, size, offset)));
+}
+
+int StatFs(const char* path, struct statvfs* status) { return Result(::statvfs(Real(path).c_str(), status)); }
+
+int Flush(const char*, fuse_file_info* file)
+{
+    // A close of a duplicate of the descriptor comes here too; the file stays open.
+    const int copy = ::dup(int(file->fh));
+    const int result = Result(copy < 0 ? -1 : ::close(copy));
+    return Options.FailFlush ? -EIO : result;
+}
+
+int Release(const char*, fuse_file_info* file)
+{
+    Written.erase(file->fh);
+    ::close(int(file->fh));
+    return 0;
+}
+
+int Fsync(const char*, int dataOnly, fuse_file_info* file)
+{
+    if (Options.FailFsync)
+        return -EIO;
+    return Result(dataOnly ? ::fdatasync(int(file->fh)) : ::fsync(int(file->fh)));
+}
+
+int SetXattr(const char* path, const char* name, const char* value, size_t size, int flags)
+{
+    return Result(::lsetxattr(Real(path).c_str(), name, value, size, flags));
+}
+
+int GetXattr(const char* path, const char* name, char* value, size_t size)
+{
+    return Result(int(::lgetxattr(Real(path).c_str(), name, value, size)));
+}
+
+int ListXattr(const char* path, char* list, size_t size)
+{
+    return Result(int(::llistxattr(Real(path).c_str(), list, size)));
+}
+
+int RemoveXattr(const char* path, const char* name) { return Result(::lremovexattr(Real(path).c_str(), name)); }
+
+int ReadFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
+{
+    DIR* folder = ::opendir(Real(path).c_str());
+    if (!folder)
+        return -errno;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat status {};
+        status.st_ino = entry->d_ino;
+        status.st_mode = mode_t(DTTOIF(entry->d_type));
+        if (fill(buffer, entry->d_name, &status, 0, fuse_fill_dir_flags(0)) != 0)
+            break;
+    }
+    ::closedir(folder);
+    return 0;
+}
+
+void* Init(fuse_conn_info*, fuse_config* config)
+{
+    config->use_ino = 1;  // getattr's numbers are the ones shown
+    // No caching: every look at a file asks this program, as the save's checks expect of a disk.
+    config->entry_timeout = 0;
+    config->attr_timeout = 0;
+    config->negative_timeout = 0;
+    return nullptr;
+}
+
+bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
+{
+    if (argc < 3)
+        return false;
+    char resolved[PATH_MAX];
+    if (!::realpath(argv[1], resolved))
+        return false;
+    Options.Source = resolved;
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const std::string value = argv[++i];
+        if (option == "--owner") {
+            unsigned owner = 0;
+            unsigned group = 0;
+            if (std::sscanf(value.c_str(), "%u:%u", &owner, &group) != 2)
+                return false;
+            Options.FixedOwner = true;
+            Options.Owner = owner;
+            Options.Group = group;
+        } else if (option == "--fail" && value == "rename") {
+            Options.FailRename = true;
+        } else if (option == "--fail" && value == "flush") {
+            Options.FailFlush = true;
+        } else if (option == "--fail" && value == "fsync") {
+            Options.FailFsync = true;
+        } else if (option == "--inode") {
+            Options.Inode = ino_t(std::stoull(value));
+        } else if (option == "--first-writes") {
+            Options.FirstWrites = value;
+        } else {
+            return false;
+        }
+    }
+    // In the foreground, one request at a time; root's own calls are not refused by the kernel.
+    mountArguments = {argv[0], "-f", "-s", "-o", "fsname=k4m-faulty-disk,allow_other", argv[2]};
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    if (!Parse(argc, argv, arguments)) {
+        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--fail rename|flush|fsync]... "
+                             "[--inode N] [--first-writes FILE]\n", argv[0]);
+        return 2;
+    }
+    fuse_operations operations {};
+    operations.getattr = GetAttr;
+    operations.readlink = ReadLink;
+    operations.mknod = MakeNode;
+    operations.mkdir = MakeFolder;
+    operations.unlink = Unlink;
+    operations.rmdir = RemoveFolder;
+    operations.symlink = Symlink;
+    operations.rename = Rename;
+    operations.link = Link;
+    operations.chmod = ChangeMode;
+    operations.chown = ChangeOwner;
+    operations.truncate = Truncate;
+    operations.utimens = Times;
+    operations.open = Open;
+    operations.create = Create;
+    operations.read = Read;
+    operations.write = Write;
+    operations.statfs = StatFs;
+    operations.flush = Flush;
+    operations.release = Release;
+    operations.fsync = Fsync;
+    operations.setxattr = SetXattr;
+    operations.getxattr = GetXattr;
+    operations.listxattr = ListXattr;
+    operations.removexattr = RemoveXattr;
+    operations.readdir = ReadFolder;
+    operations.init = Init;
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    return fuse_main(int(pointers.size()), pointers.data(), &operations, nullptr) == 0 ? 0 : 1;
+}
