@@ -173,6 +173,12 @@ int UnbreakableWidth(const QLabel* label)
     return widest;
 }
 
+// The kinds that only show something and let the mouse reach what lies beneath them.
+bool LetsTheMouseThrough(ControlKind kind)
+{
+    return kind == ControlKind::GroupBox || kind == ControlKind::StaticText || kind == ControlKind::Picture;
+}
+
 QRect GeometryOf(const DialogControl& control, const QWidget* widget)
 {
     QRect geometry = DialogUnitsToPixels(QRect(control.X, control.Y, control.Width, control.Height));
@@ -223,10 +229,14 @@ void BuildDialog(QWidget* host, const DialogTemplate& dialog, const ControlFacto
         widgets.push_back(widget);
     }
 
-    // Template order is the tab order, and the first control lies on top, so a group box listed
-    // after the controls inside it stays beneath them and leaves them their clicks.
+    // Template order is the tab order, and the first control lies on top. A group box, a static
+    // text or a picture takes no mouse input: a press or the wheel goes to the control beneath it,
+    // so a group box listed before the controls inside it leaves them their clicks. Every control
+    // is a child of host, so no control lies inside one that lets the mouse through.
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         widgets[i]->lower();
+        if (LetsTheMouseThrough(dialog.Controls[i].Kind))
+            widgets[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (i > 0)
             QWidget::setTabOrder(widgets[i - 1], widgets[i]);
     }

@@ -19,10 +19,13 @@ void CFormViewDefault::OnKeyChosen(std::uint8_t column, std::uint8_t row, KeyCod
     // Only the low byte decides the group; the whole code goes to the FN page, a modifier with it.
     const int previousGroup = FnGroupOf(previous);
     const int group = FnGroupOf(code);
-    // A key that leaves its FN group takes its copy off that group's page, where it would
-    // otherwise stay, disabled, for good.
-    if (previousGroup != 0 && previousGroup != group)
+    // Clearing the key clears that group's page there. A key that leaves its FN group for another
+    // code takes its copy off that group's page, where it would otherwise stay, disabled, for
+    // good; a code of that layer's own (from the keyboard or a file) stays.
+    if (previousGroup != 0 && previousGroup != group
+        && (code == KEYCODE_NONE || FnPageCode(previousGroup, index) == previous)) {
         LinkOnFnPage(previousGroup, column, row, KEYCODE_NONE, index);
+    }
     if (group != 0)
         LinkOnFnPage(group, column, row, code, index);
 }
@@ -33,4 +36,9 @@ void CFormViewDefault::LinkOnFnPage(int group, std::uint8_t column, std::uint8_t
         Fn1Page->LinkKey(column, row, code, index);
     else
         Fn2Page->LinkKey(column, row, code, index);
+}
+
+KeyCode CFormViewDefault::FnPageCode(int group, int index) const
+{
+    return group == 1 ? Fn1Page->Keys[index].Code : Fn2Page->Keys[index].Code;
 }

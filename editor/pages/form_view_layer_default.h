@@ -21,4 +21,6 @@ protected:
 
 private:
     void LinkOnFnPage(int group, std::uint8_t column, std::uint8_t row, KeyCode code, int index);
+    // The code that the FN page of group shows at key index.
+    KeyCode FnPageCode(int group, int index) const;
 };

@@ -30,3 +30,8 @@ const DialogTemplate* FindDialogTemplate(int id)
     }
     return nullptr;
 }
+
+std::span<const DialogTemplate* const> AllDialogTemplates()
+{
+    return AllTemplates;
+}

@@ -67,3 +67,5 @@ struct DialogTemplate {
 
 // The template with resource id id; nullptr when there is none.
 const DialogTemplate* FindDialogTemplate(int id);
+// Every template of the editor, each once.
+std::span<const DialogTemplate* const> AllDialogTemplates();

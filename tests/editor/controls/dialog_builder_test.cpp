@@ -4,6 +4,7 @@
 #include "controls/find_control.h"
 #include "resources/dialogs/dialog_template.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +202,72 @@ TEST(DialogBuilder, MacroStepTemplatesBuildFixedModalDialogsWithoutCloseBox)
         }
         EXPECT_EQ(FindControl(&dialog, 1028)->property("text").toString(), QStringLiteral("Abbrechen"));
     }
+}
+
+// Group boxes, static texts and pictures take no clicks; every other kind is there to be used.
+bool TakesInput(ControlKind kind)
+{
+    return kind != ControlKind::GroupBox && kind != ControlKind::StaticText && kind != ControlKind::Picture;
+}
+
+// A press at the centre of a control reaches that control, as Qt finds the widget under the
+// mouse, whatever the template lists before or after it: a group box drawn around controls, or a
+// static text that grows over its neighbour, lets the press through.
+TEST(DialogBuilder, APressOnAControlReachesItInEveryTemplate)
+{
+    std::vector<std::pair<int, int>> covered;  // template id, control id
+    for (const DialogTemplate* dialog : AllDialogTemplates()) {
+        QWidget host;
+        BuildDialog(&host, *dialog);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host)) << dialog->Id;
+        for (const DialogControl& control : dialog->Controls) {
+            if (!TakesInput(control.Kind) || (control.Styles & (STYLE_INVISIBLE | STYLE_DISABLED)))
+                continue;
+            QWidget* widget = FindControl(&host, control.Id);
+            ASSERT_NE(widget, nullptr) << dialog->Id << " " << control.Id;
+            QWidget* hit = host.childAt(widget->geometry().center());
+            if (hit != widget && !widget->isAncestorOf(hit))
+                covered.emplace_back(dialog->Id, control.Id);
+        }
+    }
+    EXPECT_EQ(covered, (std::vector<std::pair<int, int>>{}));
+}
+
+// A group box and a static text listed before the controls they lie over.
+const DialogControl CoveringControls[] = {
+    {ControlKind::GroupBox, 11, u"Gruppe", 4, 4, 120, 60},
+    {ControlKind::StaticText, 12, u"Eine Beschriftung quer über den Knopf", 10, 42, 110, 8},
+    {ControlKind::ComboBox, 1045, u"", 10, 16, 60, 30, STYLE_VSCROLL | STYLE_TABSTOP},
+    {ControlKind::PushButton, 13, u"Knopf", 10, 40, 50, 14, STYLE_TABSTOP},
+};
+const DialogTemplate CoveringTemplate = {IDD_MACRO, DialogKind::Child, u"", 130, 70, 8, CoveringControls};
+
+TEST(DialogBuilder, GroupBoxesAndStaticTextsLetTheMouseThrough)
+{
+    QWidget page;
+    BuildDialog(&page, CoveringTemplate);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* list = qobject_cast<QComboBox*>(FindControl(&page, 1045));
+    auto* button = qobject_cast<QPushButton*>(FindControl(&page, 13));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(button, nullptr);
+
+    // Through the window, as the mouse comes: Qt finds the widget under the point.
+    const auto click = [&](QWidget* control, QPoint at) {
+        QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, control->mapTo(&page, at));
+    };
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    click(button, button->rect().center());
+    EXPECT_EQ(clicks.count(), 1);
+    for (const QPoint at : {list->rect().center(), QPoint(list->width() - 6, list->height() / 2)}) {
+        click(list, at);
+        EXPECT_TRUE(list->view()->isVisible()) << at.x();
+        list->hidePopup();
+    }
+    // The group box itself takes no press either: it goes to the page.
+    EXPECT_EQ(page.childAt(FindControl(&page, 11)->geometry().bottomRight() - QPoint(4, 4)), nullptr);
 }
 
 // Kinds and styles that later templates use. The template takes the macro page's id, so its

@@ -11,10 +11,12 @@
 #include "language/language.h"
 #include "pages/form_view_custom.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,22 @@ TEST_F(CustomPage, TheDefaultButtonSetsFFAndNone)
     Page.SetDefaults();
     EXPECT_EQ(Texts(), QStringList(16, QStringLiteral("FF")));
     EXPECT_EQ(Lists(), std::make_pair(0, 0));
+}
+
+// The "Lock Keys" group box is drawn around the two lists; a click on a list's text or on its
+// arrow, through the window as the mouse comes, opens it all the same.
+TEST_F(CustomPage, AClickOnALockKeyListOpensIt)
+{
+    Page.SetDefaults();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
+    for (QComboBox* list : {Page.Fn1LockKeyList, Page.Fn2LockKeyList}) {
+        for (const QPoint at : {QPoint(12, list->height() / 2), QPoint(list->width() - 6, list->height() / 2)}) {
+            SCOPED_TRACE(testing::Message() << ControlIdOf(list) << " at " << at.x());
+            QTest::mouseClick(Page.windowHandle(), Qt::LeftButton, {}, list->mapTo(&Page, at));
+            EXPECT_TRUE(list->view()->isVisible());
+            list->hidePopup();
+        }
+    }
 }
 
 TEST_F(CustomPage, ReadFromDeviceShowsTheCustomBytesAndTheLockKeys)

@@ -206,6 +206,7 @@ struct LinkCase {
     KeyCode First, Second;  // chosen for the Default key, one after the other
     FnKey OnFn1, OnFn2;
     const char16_t* Caption;  // of the linked key on its FN page
+    KeyCode Loaded = KEYCODE_NONE;  // what the Default layer held at the key before
 };
 
 TEST_F(LayerPages, DefaultKeysLinkTheirFnCodes)
@@ -233,13 +234,17 @@ TEST_F(LayerPages, DefaultKeysLinkTheirFnCodes)
         {"FN1 replaced by locking FN1", 0x00FF, 0x00FD, {0x00FD, false}, untouched, u"Lock FN1"},
         {"FN1 given a modifier", 0x00FF, 0xE0FF, {0xE0FF, false}, untouched, u"L-CTRL\nFN1"},
         {"modifier with FN2 replaced by a key", 0xE0FE, 0xE004, untouched, cleared, nullptr},
+        // Loaded so, the FN1 key holds a code of the FN1 layer's own, not a copy of the Default key:
+        // another code leaves it, clearing the Default key clears it all the same.
+        {"loaded FN1 replaced by a key", 0x0004, NoStep, untouched, untouched, nullptr, 0x00FF},
+        {"loaded FN1 cleared", KEYCODE_NONE, NoStep, cleared, untouched, nullptr, 0x00FF},
     };
     constexpr int key = 12;
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Device.Layers[LAYER_FN1][KeyLayerIndex[key]] = Unchanged;
         Device.Layers[LAYER_FN2][KeyLayerIndex[key]] = Unchanged;
-        Device.Layers[LAYER_DEFAULT][KeyLayerIndex[key]] = KEYCODE_NONE;
+        Device.Layers[LAYER_DEFAULT][KeyLayerIndex[key]] = c.Loaded;
         for (CFormViewLayer* page : Pages())
             page->LoadLayer();
 
