@@ -406,10 +406,12 @@ int OpenForReading(const QString& path, struct stat& status)
     return fd;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxBytes)
+std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxBytes, int* openError)
 {
     struct stat status {};
     const int fd = OpenForReading(path, status);
+    if (openError)
+        *openError = fd < 0 ? errno : 0;
     if (fd < 0)
         return std::nullopt;
     QFile file;

@@ -71,8 +71,9 @@ private:
 int OpenForReading(const QString& path, struct stat& status);
 
 // The bytes of the regular file at path, as OpenForReading opens it, up to maxBytes and one byte
-// more (enough to know that a file is too large); nothing when it cannot be opened or read.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxBytes);
+// more (enough to know that a file is too large); nothing when it cannot be opened or read. When
+// openError is given, it gets OpenForReading's errno when the file cannot be opened, else 0.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxBytes, int* openError = nullptr);
 
 // Called, when set, right after a save or an open has looked at what its path names and before it
 // uses the path: lets a test change what the path names at that very step. Never set by the program.

@@ -14,9 +14,9 @@ bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
     return output.Close();
 }
 
-std::optional<KeytableRecord> LoadKeytableFile(const QString& path)
+std::optional<KeytableRecord> LoadKeytableFile(const QString& path, int* openError)
 {
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, KEYTABLE_MAX_BYTES);
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, KEYTABLE_MAX_BYTES, openError);
     if (!bytes)
         return std::nullopt;
     return ReadKeytable(*bytes);

@@ -13,5 +13,6 @@
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record);
 
 // Reads the file at path; nothing when it cannot be opened or read, is no regular file, or
-// ReadKeytable refuses it.
-std::optional<KeytableRecord> LoadKeytableFile(const QString& path);
+// ReadKeytable refuses it. When openError is given, it gets the reason (an errno) when the file
+// cannot be opened, else 0.
+std::optional<KeytableRecord> LoadKeytableFile(const QString& path, int* openError = nullptr);

@@ -60,6 +60,12 @@ QString OpenFailureReason(int error)
 
 }  // namespace
 
+void ShowCannotOpen(QWidget* owner, const QString& path, int error)
+{
+    ShowMessageBox(owner, QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, OpenFailureReason(error)),
+                   BuiltInString(IDS_APP_TITLE), QMessageBox::Ok, QMessageBox::Warning);
+}
+
 CQelApp::CQelApp()
 {
     QGuiApplication::setDesktopFileName(DesktopFileName);
@@ -89,9 +95,7 @@ bool CQelApp::OpenDocumentFile(const QString& path)
     struct stat status {};
     const int fd = OpenForReading(path, status);
     if (fd < 0) {
-        const QString reason = OpenFailureReason(errno);
-        ShowMessageBox(nullptr, QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, reason),
-                       BuiltInString(IDS_APP_TITLE), QMessageBox::Ok, QMessageBox::Warning);
+        ShowCannotOpen(nullptr, path, errno);
         return false;
     }
     // The document reads nothing of it; the descriptor is closed on every path.

@@ -14,6 +14,7 @@
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
 #include "resources/resource_ids.h"
+#include "window/qel_app.h"
 
 #include <QComboBox>
 
@@ -32,10 +33,15 @@ void CQelView::OnOpenKeytable()
     const QString path = GetKeytableOpenPath();
     if (path.isEmpty())
         return;
-    // Read and checked whole before anything is applied: a refused file changes nothing.
-    const std::optional<KeytableRecord> record = LoadKeytableFile(path);
+    // Read and checked whole before anything is applied: a refused file changes nothing. A file
+    // that cannot be opened is named with the reason, as on the command line.
+    int openError = 0;
+    const std::optional<KeytableRecord> record = LoadKeytableFile(path, &openError);
     if (!record) {
-        ShowFileError(this);
+        if (openError != 0)
+            ShowCannotOpen(window(), path, openError);
+        else
+            ShowFileError(this);
         return;
     }
 

@@ -28,9 +28,18 @@ enum class Way { Menu, Toolbar };
 struct ErrorMessage {
     QString Text;
     QString Caption;
+    QMessageBox::Icon Icon = QMessageBox::Critical;
+    bool OfTheWindow = false;  // a message of the main window, else of the view
 };
 const ErrorMessage GermanError = {QStringLiteral("Es ist ein Fehler aufgetreten."), QStringLiteral("Fehler")};
 const ErrorMessage EnglishError = {QStringLiteral("An error occurred."), QStringLiteral("Error")};
+
+// The message of a file that cannot be opened, as the command line shows it too.
+ErrorMessage CannotOpen(const QString& path, const char* reason)
+{
+    return {QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, QString::fromUtf8(reason)),
+            QStringLiteral("Varnolt - K4M Editor"), QMessageBox::Warning, true};
+}
 
 // Runs command id the given way, answers its file dialog with answer and then, when error is
 // given, the message that must follow; with none, a message fails.
@@ -57,9 +66,9 @@ void RunFileCommand(EditorWindow& window, unsigned id, Way way, const std::funct
             message.emplace([&window, error](QMessageBox& box) {
                 EXPECT_EQ(box.text(), error->Text);
                 EXPECT_EQ(box.windowTitle(), error->Caption);
-                EXPECT_EQ(box.icon(), QMessageBox::Critical);
+                EXPECT_EQ(box.icon(), error->Icon);
                 EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
-                EXPECT_EQ(box.parentWidget(), &window.View());
+                EXPECT_EQ(box.parentWidget(), error->OfTheWindow ? static_cast<QWidget*>(&window.Frame) : &window.View());
                 ClickButton(box.button(QMessageBox::Ok));
             });
         });
@@ -277,8 +286,8 @@ TEST_F(KeytableCommands, OpenDialogRefusesANameThatIsNotThere)
     EXPECT_TRUE(Snapshot(window) == before);
 }
 
-// What is not a regular file is refused before it is opened, and never waited on: the error
-// message, and nothing changes. Should the command wait all the same, the guard ends the wait (a
+// What is not a regular file is refused before it is opened, and never waited on: the message of
+// a file that cannot be opened, with its reason, and nothing changes. Should the command wait all the same, the guard ends the wait (a
 // waiting reader of a pipe then gets a whole file), so that the test fails, not hangs.
 TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
 {
@@ -324,7 +333,8 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
             waiting.emplace(waitedOn);
         {
             WaitGuard guard(c.Release);
-            RunFileCommand(window, ID_FILE_OPEN, Way::Menu, c.File, &GermanError);
+            const ErrorMessage refused = CannotOpen(c.File, "Der Pfad nennt keine gewöhnliche Datei.");
+            RunFileCommand(window, ID_FILE_OPEN, Way::Menu, c.File, &refused);
             EXPECT_FALSE(guard.Released()) << "the command waited on the file";
         }
         EXPECT_TRUE(Snapshot(window) == before);
@@ -335,6 +345,26 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the command read from the pipe";
         }
     }
+}
+
+// A file that is gone when the command opens it, after the dialog took it: named, with the reason,
+// as the command line names it; nothing changes.
+TEST_F(KeytableCommands, OpenSaysWhyAFileCannotBeOpened)
+{
+    const QString path = Path(QStringLiteral("gone.qel"));
+    ASSERT_TRUE(WriteAll(path, Utf16LeFile(SampleLines())));
+    EditorWindow window;
+    ChangeConfiguration(window);
+    const Snapshot before(window);
+    const ErrorMessage gone = CannotOpen(path, "Die Datei wurde nicht gefunden.");
+    RunFileCommand(
+        window, ID_FILE_OPEN, Way::Toolbar,
+        [&](QFileDialog& dialog) {
+            AnswerFileDialog(dialog, path);
+            QFile::remove(path);
+        },
+        &gone);
+    EXPECT_TRUE(Snapshot(window) == before);
 }
 
 // A save that cannot be written leaves the old file whole and says so; only the image is built.
