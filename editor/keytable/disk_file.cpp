@@ -242,8 +242,7 @@ bool COutputFile::OpenReplacement()
     if (CarryOver())
         return true;
     // Where the new file cannot be the old one to everybody, the old file gets the content itself.
-    File.cancelWriting();
-    File.commit();  // after cancelWriting, the commit only removes the new file
+    DropReplacement();
     How = Way::InPlace;
     return OpenInPlace();
 }
@@ -279,6 +278,13 @@ bool COutputFile::CloseDescriptor()
     ok = ::close(Fd) == 0 && ok;
     Fd = -1;
     return ok;
+}
+
+// Removes File's new file now; the old one stays as it was.
+void COutputFile::DropReplacement()
+{
+    File.cancelWriting();
+    File.commit();  // after cancelWriting, the commit only removes the new file
 }
 
 // Removes the file that this save created, as long as the name still gives that file.
@@ -322,8 +328,7 @@ bool COutputFile::Close()
     // uses to report one (seen here on the close of a copy of the descriptor). A rename that fails
     // removes the new file too.
     if (Failed || !File.flush() || !Synced(File.handle()) || !ClosedCopy(File.handle()) || !StillTheOld()) {
-        File.cancelWriting();
-        File.commit();
+        DropReplacement();
         return false;
     }
     return File.commit();

@@ -50,6 +50,7 @@ private:
     bool CarryOver();
     bool CloseDescriptor();
     bool StillTheOld() const;
+    void DropReplacement();
     void DropNew();
 
     Way How = Way::Replace;
