@@ -88,8 +88,9 @@ void CFormViewCustom::ReadFromDevice()
             CustomByteEdits[i]->setText(HexByte(reply[INFO_CUSTOM_BYTES + i]));
     }
 
-    // The lock-keys reply goes over the same buffer: its first 16 bytes read 0xFF again.
-    std::fill_n(reply.begin(), 16, std::uint8_t(0xFF));
+    // The lock-keys reply goes over the same buffer: its first CUSTOM_BYTE_COUNT bytes read 0xFF
+    // again.
+    std::fill_n(reply.begin(), CUSTOM_BYTE_COUNT, std::uint8_t(0xFF));
     if (Device->ExchangeInto(CMD_GET_LOCK_KEYS, reply.data()) != XFER_OK)
         return;
     const std::uint8_t lockKeys = reply[REPLY_DATA];
