@@ -26,7 +26,7 @@ public:
     // Relabels the dialog in the main frame's language.
     void ApplyLanguage();
 
-    QComboBox* TimeList = nullptr;  // 1053: item k is k times STEP_TIME_UNIT_MS
+    QComboBox* TimeList = nullptr;  // IDC_TIME_LIST: item k is k times STEP_TIME_UNIT_MS
     std::uint8_t Time = 0;          // in: the item shown first; out: the step time in its units
 
 protected:
