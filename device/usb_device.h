@@ -145,11 +145,14 @@ public:
 
     // Image and parts.
     void ClearImage();
+    void ClearLayers();
     void ClearMacros();
     void BuildImage();
     void LoadLayersFromImage();
     void LoadMacrosFromImage();
-    void SetImage(std::vector<std::uint8_t> image);
+    // Takes image as the Image when it holds exactly IMAGE_BYTES bytes; false, and the Image as it
+    // was, otherwise.
+    bool SetImage(std::vector<std::uint8_t> image);
 
     // Discovery.
     int OpenDevice();
