@@ -27,14 +27,19 @@ CUsbDevice::CUsbDevice() : CUsbDevice(SystemHidPlatform()) {}
 CUsbDevice::CUsbDevice(HidPlatform& platform) : UsbInfo(), LockCode(BLANK_LOCK_CODE), Hid(&platform)
 {
     ClearImage();
-    for (auto& layer : Layers)
-        ResetLayer(layer);
+    ClearLayers();
     ClearMacros();
 }
 
 void CUsbDevice::ClearImage()
 {
     Image.assign(IMAGE_BYTES, 0xFF);
+}
+
+void CUsbDevice::ClearLayers()
+{
+    for (auto& layer : Layers)
+        ResetLayer(layer);
 }
 
 void CUsbDevice::ClearMacros()
@@ -75,10 +80,12 @@ void CUsbDevice::LoadMacrosFromImage()
             Macros[m][k] = Image[MACRO_IMAGE_OFFSET + MACRO_BYTES * m + k];
 }
 
-void CUsbDevice::SetImage(std::vector<std::uint8_t> image)
+bool CUsbDevice::SetImage(std::vector<std::uint8_t> image)
 {
-    if (image.size() == IMAGE_BYTES)
-        Image = std::move(image);
+    if (image.size() != IMAGE_BYTES)
+        return false;
+    Image = std::move(image);
+    return true;
 }
 
 // Discovery. Every handle opened here ends in a record and is closed by CloseDevice, or is

@@ -145,11 +145,14 @@ public:
 
     // Image and parts.
     void ClearImage();
+    void ClearLayers();
     void ClearMacros();
     void BuildImage();
     void LoadLayersFromImage();
     void LoadMacrosFromImage();
-    void SetImage(std::vector<std::uint8_t> image);
+    // Takes image as the Image when it holds exactly IMAGE_BYTES bytes; false, and the Image as it
+    // was, otherwise.
+    bool SetImage(std::vector<std::uint8_t> image);
 
     // Discovery.
     int OpenDevice();
@@ -182,4 +185,36 @@ private:
     HidPlatform* Hid;
     void CloseIfOpen(HidHandle& handle);
     std::uint16_t ReportLength(HidHandle handle);
+};
+
+// The keyboard held open for one command: made, it opens the keyboard (OpenDevice); gone, it
+// closes it (CloseDevice), so every way out of the command closes it, after whatever the command
+// showed on its way out. Close closes it earlier, once: the guard then closes nothing more. It
+// closes also when no keyboard was found, as a discovery that found part of one opened that part.
+class OpenedDevice {
+public:
+    explicit OpenedDevice(CUsbDevice& device)
+        : Device(device)
+        , Keyboards(device.OpenDevice())
+    {
+    }
+    ~OpenedDevice() { Close(); }
+    OpenedDevice(const OpenedDevice&) = delete;
+    OpenedDevice& operator=(const OpenedDevice&) = delete;
+
+    // At least one keyboard was found.
+    bool Found() const { return Keyboards >= 1; }
+
+    void Close()
+    {
+        if (Open) {
+            Open = false;
+            Device.CloseDevice();
+        }
+    }
+
+private:
+    CUsbDevice& Device;
+    int Keyboards;
+    bool Open = true;
 };

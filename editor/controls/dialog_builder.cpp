@@ -33,6 +33,10 @@ constexpr int ComboVisibleItems = 30;
 // height; DialogUnitsToPixels fixes these at 6 and 13 pixels.
 constexpr int TemplateCharWidth = 6;
 constexpr int TemplateCharHeight = 13;
+constexpr int DialogUnitsPerCharWidth = 4;
+constexpr int DialogUnitsPerCharHeight = 8;
+constexpr double PixelsPerDialogUnitX = double(TemplateCharWidth) / DialogUnitsPerCharWidth;    // 1.5
+constexpr double PixelsPerDialogUnitY = double(TemplateCharHeight) / DialogUnitsPerCharHeight;  // 1.625
 
 // The average character width as dialog units measure it.
 int AverageCharWidth(const QFont& font)
@@ -193,8 +197,8 @@ QRect GeometryOf(const DialogControl& control, const QWidget* widget)
 
 QRect DialogUnitsToPixels(const QRect& units)
 {
-    const auto x = [](int value) { return int(std::lround(value * 1.5)); };
-    const auto y = [](int value) { return int(std::lround(value * 1.625)); };
+    const auto x = [](int value) { return int(std::lround(value * PixelsPerDialogUnitX)); };
+    const auto y = [](int value) { return int(std::lround(value * PixelsPerDialogUnitY)); };
     return QRect(x(units.x()), y(units.y()), x(units.width()), y(units.height()));
 }
 

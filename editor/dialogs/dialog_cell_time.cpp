@@ -36,7 +36,7 @@ CDialogCellTime::CDialogCellTime(QWidget* parent)
 
     TimeList->addItem(QStringLiteral("0ms"));
     for (int k = 1; k < TimeCount; ++k)
-        TimeList->addItem(QStringLiteral("%1 ms").arg(k * 100));
+        TimeList->addItem(QStringLiteral("%1 ms").arg(k * STEP_TIME_UNIT_MS));
 
     connect(BindControl<QPushButton>(this, IDC_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
     connect(BindControl<QPushButton>(this, IDC_OK), &QPushButton::clicked, this, &CDialogCellTime::OnClickedOk);

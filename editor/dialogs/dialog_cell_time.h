@@ -10,6 +10,9 @@
 
 class QComboBox;
 
+// A step time counts in units of this many milliseconds.
+inline constexpr int STEP_TIME_UNIT_MS = 100;
+
 class CDialogCellTime : public QDialog {
     Q_OBJECT
 
@@ -23,8 +26,8 @@ public:
     // Relabels the dialog in the main frame's language.
     void ApplyLanguage();
 
-    QComboBox* TimeList = nullptr;  // 1053: item k is k times 100 ms
-    std::uint8_t Time = 0;          // in: the item shown first; out: the step time in 100 ms
+    QComboBox* TimeList = nullptr;  // IDC_TIME_LIST: item k is k times STEP_TIME_UNIT_MS
+    std::uint8_t Time = 0;          // in: the item shown first; out: the step time in its units
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

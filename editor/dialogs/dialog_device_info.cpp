@@ -116,21 +116,19 @@ void CDialogDeviceInfo::OnInitDialog()
     InfoList->setFocus();
 
     ConfigReport reply{};
-    if (Device->OpenDevice() < 1) {
+    // Closed on the way out, after the message and the lines.
+    OpenedDevice keyboard(*Device);
+    if (!keyboard.Found()) {
         // The keyboard went between the command's check and this open.
         const QString code = FrameLanguageCode(this);
         ShowMessageBox(this, LoadLanguageString(IDS_NO_DEVICE, code),
                        LoadLanguageString(IDS_NO_DEVICE_CAPTION, code), QMessageBox::Ok,
                        QMessageBox::Information);
-        Device->CloseDevice();
         return;
     }
-    if (Device->ReadDeviceInfo(reply.data()) != XFER_OK) {
-        Device->CloseDevice();
+    if (Device->ReadDeviceInfo(reply.data()) != XFER_OK)
         return;
-    }
     InfoList->addItems(InfoLines(reply, FirmwareVersion(*Device)));
-    Device->CloseDevice();
 }
 
 void CDialogDeviceInfo::OnClickedOk()

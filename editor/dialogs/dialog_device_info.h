@@ -18,7 +18,7 @@ public:
     explicit CDialogDeviceInfo(QWidget* parent);
 
     CUsbDevice* Device = nullptr;     // not owned; set before DoModal
-    QListWidget* InfoList = nullptr;  // 1054: the lines, in the order they were added
+    QListWidget* InfoList = nullptr;  // IDC_INFO_LIST: the lines, in the order they were added
 
     // Reads the keyboard, fills the list and runs the dialog modally; Accepted after OK or Enter,
     // Rejected after Escape.

@@ -24,11 +24,11 @@ public:
     // Relabels the dialog in the main frame's language.
     void ApplyLanguage();
 
-    QComboBox* KeyList = nullptr;       // 1043: the rows of KeyCodeTable
-    QComboBox* ModifierList = nullptr;  // 1042: "None", then ModifierLabelTable
-    QComboBox* MacroList = nullptr;     // 1004: "None", then the 176 macros
-    QPushButton* CancelButton = nullptr;  // 1028
-    QPushButton* OkButton = nullptr;      // 1044
+    QComboBox* KeyList = nullptr;       // IDC_KEY_LIST: the rows of KeyCodeTable
+    QComboBox* ModifierList = nullptr;  // IDC_MODIFIER_LIST: "None", then ModifierLabelTable
+    QComboBox* MacroList = nullptr;     // IDC_MACRO_LIST: "None", then the 176 macros
+    QPushButton* CancelButton = nullptr;  // IDC_CANCEL
+    QPushButton* OkButton = nullptr;      // IDC_OK
     KeyCode SelectedCode = KEYCODE_NONE;  // in: the code to preselect; out: the choice after OK
 
 protected:

@@ -24,10 +24,10 @@ public:
     // Relabels the dialog in the main frame's language.
     void ApplyLanguage();
 
-    QComboBox* KeyList = nullptr;         // 1043: the rows of KeyboardCodeTable
+    QComboBox* KeyList = nullptr;         // IDC_KEY_LIST: the rows of KeyboardCodeTable
     KeyCode SelectedCode = KEYCODE_NONE;  // out: the Code of the row chosen, after OK
-    QPushButton* OkButton = nullptr;      // 1044
-    QPushButton* CancelButton = nullptr;  // 1028
+    QPushButton* OkButton = nullptr;      // IDC_OK
+    QPushButton* CancelButton = nullptr;  // IDC_CANCEL
 
 protected:
     // A released key selects its row in the key list, a key without a row "None"; the focus

@@ -28,7 +28,7 @@ const QString MissingText = QStringLiteral("???");
 
 const StringTable& BuiltInTable()
 {
-    static const StringTable table = StringTable::Load(BuiltInTablePath).value_or(StringTable{});
+    static const StringTable table = LoadBuiltInTable(BuiltInTablePath);
     return table;
 }
 
@@ -91,6 +91,17 @@ QString GetExeFolder()
 QString BuiltInString(unsigned id)
 {
     return BuiltInTable().Find(id).value_or(QString());
+}
+
+StringTable LoadBuiltInTable(const QString& path)
+{
+    QString error;
+    std::optional<StringTable> table = StringTable::Load(path, &error);
+    if (!table) {
+        DebugOutput(QStringLiteral("Built-in string table %1 left empty (%2)\n").arg(path, error));
+        return {};
+    }
+    return std::move(*table);
 }
 
 QString LanguageBundlePath(const QString& code)

@@ -2,6 +2,8 @@
 // The user-interface language: texts by string id from the language bundle beside the executable,
 // or from the built-in German table.
 
+#include "language/string_table.h"
+
 #include <QString>
 
 #include <optional>
@@ -35,6 +37,10 @@ QString FrameLanguageCode(const QWidget* widget);
 
 // A built-in German text (the executable's own table); empty when the table has no such id.
 QString BuiltInString(unsigned id);
+
+// The table at path as a built-in table: one that cannot be read or does not parse serves as an
+// empty table, and its first fault goes to the debugger output.
+StringTable LoadBuiltInTable(const QString& path);
 
 // The relabelling of a page or dialog, in the main frame's language: each control of `controls`,
 // in their order, gets the string whose id is its control id; then, when captionId is not 0, the

@@ -21,6 +21,8 @@ constexpr std::array<unsigned, 3> RelabelledControls = {
 
 constexpr int EditMaxLength = 2;
 
+static_assert(IDC_CUSTOM_BYTE_EDITS.size() == CUSTOM_BYTE_COUNT, "one edit for each custom byte");
+
 QString HexByte(std::uint8_t value)
 {
     return QStringLiteral("%1").arg(value, 2, 16, QChar(u'0')).toUpper();
@@ -88,8 +90,9 @@ void CFormViewCustom::ReadFromDevice()
             CustomByteEdits[i]->setText(HexByte(reply[INFO_CUSTOM_BYTES + i]));
     }
 
-    // The lock-keys reply goes over the same buffer: its first 16 bytes read 0xFF again.
-    std::fill_n(reply.begin(), 16, std::uint8_t(0xFF));
+    // The lock-keys reply goes over the same buffer: its first CUSTOM_BYTE_COUNT bytes read 0xFF
+    // again.
+    std::fill_n(reply.begin(), CUSTOM_BYTE_COUNT, std::uint8_t(0xFF));
     if (Device->ExchangeInto(CMD_GET_LOCK_KEYS, reply.data()) != XFER_OK)
         return;
     const std::uint8_t lockKeys = reply[REPLY_DATA];

@@ -25,8 +25,8 @@ public:
 
     CUsbDevice* Device = nullptr;  // not owned; set by the view before any use
     std::array<CHexEdit*, CUSTOM_BYTE_COUNT> CustomByteEdits = {};  // element i shows custom byte i
-    QComboBox* Fn1LockKeyList = nullptr;  // 1002: selected index = FN1's lock key
-    QComboBox* Fn2LockKeyList = nullptr;  // 1003: selected index = FN2's lock key
+    QComboBox* Fn1LockKeyList = nullptr;  // IDC_FN1_LOCK_KEY: selected index = FN1's lock key
+    QComboBox* Fn2LockKeyList = nullptr;  // IDC_FN2_LOCK_KEY: selected index = FN2's lock key
 
     void SetDefaults();
     // Reads the custom bytes and the lock keys from the keyboard (opened by the caller, LockCode

@@ -12,6 +12,7 @@ namespace {
 // A layer is a matrix of 24 rows of 16 columns; entry row * 16 + column.
 constexpr std::uint8_t LayerColumns = 16;
 constexpr std::uint8_t LayerRows = 24;
+static_assert(LayerColumns * LayerRows == LAYER_ENTRIES, "the key matrix is the layer");
 
 // The buttons stand in six rows of five: each row of buttons is one matrix column, each column of
 // buttons one matrix row. Key i is in button row i / 5 and button column i % 5.

@@ -189,7 +189,7 @@ void CFormViewMacro::UpdateFirstStepCaption()
 void CFormViewMacro::SetTimeCaption(std::uint8_t time)
 {
     // A stored 0xFF, never offered, shows as 25500.
-    StepButtons[0]->setText(QStringLiteral("%1\nms").arg(time * 100));
+    StepButtons[0]->setText(QStringLiteral("%1\nms").arg(time * STEP_TIME_UNIT_MS));
 }
 
 void CFormViewMacro::OnClickedClear()

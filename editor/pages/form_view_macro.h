@@ -26,10 +26,10 @@ public:
     explicit CFormViewMacro(QWidget* parent = nullptr);
 
     CUsbDevice* Device = nullptr;  // not owned; set by the view before any use
-    std::array<QPushButton*, MACRO_STEP_COUNT> StepButtons = {};  // 1001 to 1031: steps 1 to 31
+    std::array<QPushButton*, MACRO_STEP_COUNT> StepButtons = {};  // step i + 1: control IDC_FIRST_STEP + i
     std::array<std::uint8_t, MACRO_BYTES> ShownMacro = {};        // the page's copy of the shown record
-    QComboBox* MacroNumberList = nullptr;                         // 1046
-    QComboBox* ModeList = nullptr;                                // 1045
+    QComboBox* MacroNumberList = nullptr;                         // IDC_MACRO_NUMBER_LIST
+    QComboBox* ModeList = nullptr;                                // IDC_MODE_LIST
 
     // Relabels the page in the main frame's language.
     void ApplyLanguage();

@@ -18,8 +18,8 @@ namespace {
 constexpr std::array<int, 4> BallisticOptionBoxIds = {
     IDC_BALLISTIC_X, IDC_BALLISTIC_Y, IDC_BALLISTIC_Z, IDC_BALLISTIC_Z_SLOW,
 };
-// The boxes of bits 0 to 7 of the option switches. They stand in the order 1003 to 1010, but
-// bit 2 is the fourth box and bit 3 the third.
+// The boxes of bits 0 to 7 of the option switches. They stand in the order of their ids,
+// IDC_ANALOG_WHEEL to IDC_INVERT_Z, but bit 2 is the fourth box and bit 3 the third.
 constexpr std::array<int, 8> OptionBoxIds = {
     IDC_ANALOG_WHEEL, IDC_OPTICAL_WHEEL, IDC_AUTO_CENTER, IDC_AUTO_RANGE,
     IDC_REDUCE_RANGE, IDC_INVERT_X, IDC_INVERT_Y, IDC_INVERT_Z,

@@ -190,8 +190,7 @@ void CQelView::OnNewProject()
     MacroPage->SetEmptyState();
 
     Device.ClearImage();
-    for (LayerIndex layer : {LAYER_DEFAULT, LAYER_FN1, LAYER_FN2})
-        Device.Layers[layer].assign(LAYER_ENTRIES, KEYCODE_NONE);
+    Device.ClearLayers();
     Device.ClearMacros();
 }
 

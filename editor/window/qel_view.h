@@ -29,9 +29,10 @@ public:
     explicit CQelView(HidPlatform& platform, QWidget* parent = nullptr);  // another platform (tests)
     ~CQelView() override;
 
-    // One enable flag per command, in this order: 32772, 32774, 32773, 32775, 32776, 32777, 32778.
+    // One enable flag per command, in this order: ID_FILE_NEW, ID_FILE_SAVE_AS, ID_FILE_OPEN,
+    // ID_DEVICE_UPLOAD, ID_DEVICE_DOWNLOAD, ID_DEVICE_ERASE, ID_DEVICE_INFO.
     std::array<bool, 7> CommandEnabled = {true, true, true, true, true, true, true};
-    CTabViews* Tabs = nullptr;  // control 1000 of the form
+    CTabViews* Tabs = nullptr;  // control IDC_TABS of the form
     int SelectedTab = -1;       // the tab selection kept across SetLanguage
     // Copies of the page pointers of Tabs, set by the first update; not owned.
     CFormViewDefault* DefaultPage = nullptr;

@@ -1,6 +1,7 @@
 // The keyboard commands of the main view: write to the keyboard, read from it, erase it and show
 // its device information. Each command opens the keyboard itself, only after its question was
-// answered with OK, and closes it again on every path that opened it.
+// answered with OK, through an OpenedDevice that closes it again on every path, after the
+// command's last message.
 
 #include "window/qel_view.h"
 
@@ -51,14 +52,23 @@ void TellEraseRefused(CQelView* view, const ConfigReport& reply)
                           QStringLiteral(": ") + EraseReason(reply[ERASE_ERROR_CODE]));
 }
 
-// Opens the keyboard; when there is none, says so and closes what was opened of it.
-bool OpenKeyboard(CQelView* view)
+// True when the command's discovery found the keyboard; otherwise says that there is none.
+bool FoundOrTell(CQelView* view, const OpenedDevice& keyboard)
 {
-    if (view->Device.OpenDevice() >= 1)
+    if (keyboard.Found())
         return true;
     Tell(view, IDS_NO_DEVICE, IDS_NO_DEVICE_CAPTION);
-    view->Device.CloseDevice();
     return false;
+}
+
+// FoundOrTell, for the commands that exchange blocks: every request of theirs carries the blank
+// lock code.
+bool FoundForExchanges(CQelView* view, const OpenedDevice& keyboard)
+{
+    if (!FoundOrTell(view, keyboard))
+        return false;
+    view->Device.LockCode = BLANK_LOCK_CODE;
+    return true;
 }
 
 bool EraseDone(const ConfigReport& reply)
@@ -72,22 +82,20 @@ void CQelView::OnUploadSettings()
 {
     if (!Confirmed(this, IDS_UPLOAD_QUESTION, IDS_UPLOAD_QUESTION_CAPTION))
         return;
-    if (!OpenKeyboard(this))
+    OpenedDevice keyboard(Device);
+    if (!FoundForExchanges(this, keyboard))
         return;
-    Device.LockCode = BLANK_LOCK_CODE;
 
     ConfigReport eraseReply;
     eraseReply.fill(0xFF);
     if (Device.EraseDevice(eraseReply.data()) != XFER_OK) {
         Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
-        Device.CloseDevice();
         return;
     }
     // Writing over a refused erase would program blocks that were never erased and still
     // report success.
     if (!EraseDone(eraseReply)) {
         TellEraseRefused(this, eraseReply);
-        Device.CloseDevice();
         return;
     }
 
@@ -98,19 +106,17 @@ void CQelView::OnUploadSettings()
         const ConfigReport request = Device.MakeRequest(CMD_WRITE_BLOCK, static_cast<std::uint8_t>(block));
         if (Device.Exchange(request, reply, count) != XFER_OK) {
             Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
-            Device.CloseDevice();
             return;
         }
     }
     Tell(this, IDS_UPLOAD_DONE, IDS_UPLOAD_DONE_CAPTION);
-    Device.CloseDevice();
 }
 
 void CQelView::OnDownloadSettings()
 {
-    if (!OpenKeyboard(this))
+    OpenedDevice keyboard(Device);
+    if (!FoundForExchanges(this, keyboard))
         return;
-    Device.LockCode = BLANK_LOCK_CODE;
 
     // A read that stops part of the way would leave an image half the keyboard's and half the
     // one before: the one before is put back, and nothing else is touched.
@@ -118,22 +124,20 @@ void CQelView::OnDownloadSettings()
     if (Device.ReadImage() != XFER_OK) {
         Device.Image = before;
         Tell(this, IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED_CAPTION);
-        Device.CloseDevice();
         return;
     }
     LoadPagesFromImage();
     MousePage->ReadFromDevice();
     CustomPage->ReadFromDevice();
-    Device.CloseDevice();
 }
 
 void CQelView::OnClearDevice()
 {
     if (!Confirmed(this, IDS_ERASE_QUESTION, IDS_ERASE_QUESTION_CAPTION))
         return;
-    if (!OpenKeyboard(this))
+    OpenedDevice keyboard(Device);
+    if (!FoundForExchanges(this, keyboard))
         return;
-    Device.LockCode = BLANK_LOCK_CODE;
 
     // A failed exchange leaves the buffer as filled, which then reads as a refusal without a
     // reason.
@@ -145,15 +149,15 @@ void CQelView::OnClearDevice()
         Tell(this, IDS_ERASE_DONE, IDS_ERASE_DONE_CAPTION);
     else
         TellEraseRefused(this, reply);
-    Device.CloseDevice();
 }
 
 void CQelView::OnDeviceInfo()
 {
-    // Only a check that the keyboard is there: the dialog opens it again itself.
-    if (!OpenKeyboard(this))
+    // Only a check that the keyboard is there: closed again before the dialog opens it itself.
+    OpenedDevice keyboard(Device);
+    if (!FoundOrTell(this, keyboard))
         return;
-    Device.CloseDevice();
+    keyboard.Close();
     CDialogDeviceInfo dialog(this);
     dialog.Device = &Device;
     dialog.DoModal();

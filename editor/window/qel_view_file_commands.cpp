@@ -51,7 +51,10 @@ void CQelView::OnOpenKeytable()
     SelectLockKey(CustomPage->Fn2LockKeyList, record->Fn2LockKey);
     MousePage->LoadSettings(record->Mouse);
 
-    Device.SetImage(record->Image);
+    // A record that was read holds a whole image, so it is always taken; one that were not would
+    // leave the image as it was.
+    [[maybe_unused]] const bool taken = Device.SetImage(record->Image);
+    Q_ASSERT(taken);
     LoadPagesFromImage();
 }
 

@@ -74,7 +74,8 @@ void CTabViews::CreatePages()
     // Every page takes the same place: the pane below tab 0, inside the frame.
     const QRect tab = GetItemRect(0);
     const int tabBottom = tab.y() + tab.height();
-    const QRect place(tab.x(), tabBottom + 1, width() - tab.x() - 3, height() - tabBottom - 3);
+    const QRect place(tab.x(), tabBottom + 1, width() - tab.x() - TAB_PANE_INSET,
+                      height() - tabBottom - TAB_PANE_INSET);
     for (int i = 0; i < PageCount; ++i) {
         Pages[i]->setFixedSize(place.size());
         Pages[i]->move(place.topLeft());

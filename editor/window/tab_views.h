@@ -10,6 +10,10 @@
 
 class QTabBar;
 
+// A page ends this many pixels short of the control's right edge, and of its bottom edge counted
+// from the bottom of tab 0, inside the pane's frame.
+inline constexpr int TAB_PANE_INSET = 3;
+
 class CTabViews : public QWidget {
     Q_OBJECT
 

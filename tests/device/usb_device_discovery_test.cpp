@@ -230,4 +230,37 @@ TEST_F(DiscoveryTest, CloseDeviceTwiceClosesEachHandleOnce)
     EXPECT_THAT(closed, UnorderedElementsAreArray(opened));
 }
 
+TEST_F(DiscoveryTest, AnOpenedDeviceClosesWhatItsDiscoveryOpenedWhenItGoes)
+{
+    Platform.AddKeyboard(Keyboard, "/k4m/");
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "a whole keyboard" : "five interfaces of six");
+        if (!whole)
+            Platform.Interfaces.erase(Platform.Interfaces.begin() + IF_GPIO);
+        {
+            const OpenedDevice keyboard(Device);
+            EXPECT_EQ(keyboard.Found(), whole);
+            EXPECT_THAT(Platform.OpenHandles(), UnorderedElementsAreArray(RecordHandles()));
+            EXPECT_EQ(Platform.OpenHandles().size(), whole ? 12u : 10u);
+        }
+        EXPECT_THAT(Platform.OpenHandles(), IsEmpty());
+    }
+}
+
+TEST_F(DiscoveryTest, AnOpenedDeviceClosedEarlyLeavesTheNextOpeningAlone)
+{
+    // As the device-information command does: its check closes before its dialog opens the
+    // keyboard anew, and the check's end must not close what the dialog opened.
+    Platform.AddKeyboard(Keyboard, "/k4m/");
+    {
+        OpenedDevice check(Device);
+        ASSERT_TRUE(check.Found());
+        check.Close();
+        EXPECT_THAT(Platform.OpenHandles(), IsEmpty());
+        ASSERT_EQ(Device.OpenDevice(), 1);
+    }
+    EXPECT_EQ(Platform.OpenHandles().size(), 12u) << "closed an opening that was not its own";
+    ExpectNoLeakAndCloseAll();
+}
+
 }  // namespace

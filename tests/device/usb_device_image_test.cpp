@@ -90,12 +90,26 @@ TEST_F(ImageTest, SetImageTakesExactlyTheImageSize)
 {
     const auto before = Pattern();
     for (std::size_t size : {std::size_t{0}, IMAGE_BYTES - 1, IMAGE_BYTES + 1}) {
-        Device.SetImage(before);
-        Device.SetImage(std::vector<std::uint8_t>(size, 0x00));
+        EXPECT_TRUE(Device.SetImage(before));
+        EXPECT_FALSE(Device.SetImage(std::vector<std::uint8_t>(size, 0x00))) << size;
         EXPECT_EQ(Device.Image, before) << size;
     }
-    Device.SetImage(std::vector<std::uint8_t>(IMAGE_BYTES, 0x00));
+    EXPECT_TRUE(Device.SetImage(std::vector<std::uint8_t>(IMAGE_BYTES, 0x00)));
     EXPECT_EQ(Device.Image, std::vector<std::uint8_t>(IMAGE_BYTES, 0x00));
+}
+
+TEST_F(ImageTest, ClearLayersEmptiesTheThreeLayersOnly)
+{
+    Device.SetImage(Pattern());
+    Device.LoadLayersFromImage();
+    Device.LoadMacrosFromImage();
+    Device.Layers[LAYER_FN1].resize(10);  // whatever a layer holds, it comes back whole
+
+    Device.ClearLayers();
+    for (const auto& layer : Device.Layers)
+        EXPECT_EQ(layer, KeyLayer(LAYER_ENTRIES, KEYCODE_NONE));
+    EXPECT_EQ(Device.Image, Pattern()) << "clearing the layers leaves the image";
+    EXPECT_EQ(Device.Macros[175][31], Pattern()[7935]) << "clearing the layers leaves the macros";
 }
 
 TEST_F(ImageTest, ImageAndPartsAreSeparateCopies)

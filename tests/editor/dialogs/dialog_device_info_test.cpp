@@ -194,18 +194,19 @@ struct GoneCase {
     const QString* Language;  // of the main frame; nullptr: no main frame
     std::function<void(Rig&)> Gone;
     QString Text, Caption;
+    std::size_t OpenWhileTold;  // handles of what the discovery found, closed after the message
 };
 
 TEST(DialogDeviceInfo, AKeyboardGoneBeforeTheDialogOpensItGivesTheMessageThenAnEmptyList)
 {
     const GoneCase cases[] = {
         {"unplugged, German", nullptr, [](Rig& r) { r.Keyboard.UnplugAfter = 0; },
-         QStringLiteral("Es wurde kein passendes USB-Gerät gefunden."), QStringLiteral("Kein Gerät")},
+         QStringLiteral("Es wurde kein passendes USB-Gerät gefunden."), QStringLiteral("Kein Gerät"), 0},
         {"no HID interfaces left, English", &LANGUAGE_ENGLISH, [](Rig& r) { r.Platform.Interfaces.clear(); },
-         QStringLiteral("No matching USB device was found."), QStringLiteral("No Device")},
+         QStringLiteral("No matching USB device was found."), QStringLiteral("No Device"), 0},
         {"one interface gone, German frame", &LANGUAGE_GERMAN,
          [](Rig& r) { r.Platform.Interfaces.erase(r.Platform.Interfaces.begin() + IF_MOUSE); },
-         QStringLiteral("Es wurde kein passendes USB-Gerät gefunden."), QStringLiteral("Kein Gerät")},
+         QStringLiteral("Es wurde kein passendes USB-Gerät gefunden."), QStringLiteral("Kein Gerät"), 10},
     };
     for (const GoneCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -223,6 +224,7 @@ TEST(DialogDeviceInfo, AKeyboardGoneBeforeTheDialogOpensItGivesTheMessageThenAnE
             EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
             EXPECT_EQ(box.parentWidget(), &dialog) << "the message belongs to the dialog";
             EXPECT_FALSE(dialog.isVisible()) << "the message comes before the dialog shows";
+            EXPECT_EQ(rig.Platform.OpenHandles().size(), c.OpenWhileTold) << "closed before the message";
             ClickButton(box.button(QMessageBox::Ok));
             thenTheDialog.emplace([&](CDialogDeviceInfo& open) {
                 linesShown = Lines(open.InfoList);

@@ -2,19 +2,24 @@
 #include "controls/find_control.h"
 #include "helpers/debug_capture.h"
 #include "language/language.h"
+#include "language/string_table.h"
 #include "window/main_frame.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -104,6 +109,49 @@ TEST(DebugOutput, WritesTheTextAsItStandsOnlyWhenTurnedOn)
     DebugOutput(QString::fromUtf8("Key löschen\n"));
     EXPECT_EQ(capture.Texts(),
               (QStringList{"  zwei Blanks, ein Ende \n", QString::fromUtf8("Key löschen\n")}));
+}
+
+struct BuiltInTableCase {
+    const char* Name;
+    const char* Content;  // nullptr: no file
+    std::vector<unsigned> Ids;
+    const char* Fault;  // what the debugger output names; nullptr: no output
+};
+
+// The built-in table is the one table without a language to fall back on: one that does not
+// serve must be said, not pass for a table without strings.
+TEST(LoadBuiltInTable, SaysInTheDebuggerOutputWhenTheTableDoesNotServe)
+{
+    const BuiltInTableCase cases[] = {
+        {"a table", "101\tEins\n\n102\tZwei\n", {101, 102}, nullptr},
+        {"an empty file", "", {}, nullptr},
+        {"a line without a tab", "101\tEins\nzwei\n", {}, "line 2: no tab after the id"},
+        {"an id twice", "101\tEins\n101\tZwei\n", {}, "line 2: id 101 appears twice"},
+        {"no file", nullptr, {}, "No such file or directory"},
+    };
+    for (const BuiltInTableCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("strings.txt"));
+        if (c.Content) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.Content), qint64(std::strlen(c.Content)));
+        }
+        DebugCapture capture;
+        const StringTable table = LoadBuiltInTable(path);
+        EXPECT_EQ(table.Ids(), c.Ids);
+        if (!c.Fault) {
+            EXPECT_TRUE(capture.Texts().isEmpty()) << capture.Texts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(capture.Texts().size(), 1);
+        const QString said = capture.Texts().front();
+        EXPECT_TRUE(said.contains(path)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.Fault))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(u'\n')) << said.toStdString();
+    }
 }
 
 // A window with controls as the dialog builder makes them.

@@ -1,6 +1,8 @@
 #include "language/language.h"
 #include "language/string_table.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,25 @@ TEST(GermanStrings, TableHoldsExactlyTheProgramsIds)
         EXPECT_FALSE(BuiltInString(id).isEmpty()) << id;
     EXPECT_EQ(BuiltInString(124), QString());
     EXPECT_EQ(BuiltInString(0), QString());
+}
+
+// The table the editor is built with is its source file, every line of it an entry: a table that
+// the editor could not take whole would leave it with no German text at all.
+TEST(GermanStrings, TheBuiltInTableHoldsEveryLineOfItsSource)
+{
+    QFile source(QStringLiteral(K4M_STRINGS_DIR "/de-DE.txt"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << source.errorString().toStdString();
+    int lines = 0;
+    for (const QByteArray& line : source.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        ++lines;
+        const qsizetype tab = line.indexOf('\t');
+        ASSERT_GT(tab, 0) << line.toStdString();
+        const unsigned id = line.first(tab).toUInt();
+        EXPECT_EQ(BuiltInString(id), QString::fromUtf8(line.sliced(tab + 1))) << id;
+    }
+    EXPECT_GT(lines, 0) << "no line read";
 }
 
 TEST(GermanStrings, TextsAreUsedAsStored)

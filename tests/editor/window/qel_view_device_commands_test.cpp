@@ -106,11 +106,17 @@ std::string RequestSummary(const std::vector<ConfigReport>& requests)
     return summary;
 }
 
-// Clicks the toolbar button of command id and answers the modals that come, in turn.
+// Clicks the toolbar button of command id and answers the modals that come, in turn; with
+// openWhileShown, keeps how many handles of the keyboard were open while each modal showed.
 std::vector<ShownMessageBox> RunCommand(EditorWindow& window, unsigned id, Answers answers = {},
-                                        std::function<void(QDialog&)> onDialog = {}, int* dialogs = nullptr)
+                                        std::function<void(QDialog&)> onDialog = {}, int* dialogs = nullptr,
+                                        std::vector<std::size_t>* openWhileShown = nullptr)
 {
     ModalAnswers modals(std::move(answers), std::move(onDialog));
+    if (openWhileShown)
+        modals.OnShown = [&window, openWhileShown](QWidget&) {
+            openWhileShown->push_back(window.Platform.OpenHandles().size());
+        };
     QTest::mouseClick(ToolButtonOf(window.Frame, id), Qt::LeftButton);
     if (dialogs)
         *dialogs = modals.Dialogs;
@@ -248,12 +254,21 @@ TEST(KeyboardCommands, EachPathShowsItsMessagesSendsItsRequestsAndClosesTheKeybo
         const Snapshot before(window);
         const std::vector<std::uint8_t> flashBefore = window.Model.Flash;
 
-        const std::vector<ShownMessageBox> shown = RunCommand(window, c.Command, c.Replies);
+        std::vector<std::size_t> openWhileShown;
+        const std::vector<ShownMessageBox> shown = RunCommand(window, c.Command, c.Replies, {}, nullptr, &openWhileShown);
 
         std::vector<ShownMessageBox> expected;
         for (const Expected& e : c.Boxes)
             expected.push_back(BoxOf(e, c.English, &view));
         EXPECT_EQ(shown, expected);
+        // The question comes before the keyboard is opened; every message after it while the
+        // discovery's two handles of each interface found are still open: the keyboard is
+        // closed after the command's last message, not before.
+        const bool asks = c.Command == ID_DEVICE_UPLOAD || c.Command == ID_DEVICE_ERASE;
+        std::vector<std::size_t> expectedOpen(expected.size(), 2 * window.Platform.Interfaces.size());
+        if (asks && !expectedOpen.empty())
+            expectedOpen.front() = 0;
+        EXPECT_EQ(openWhileShown, expectedOpen) << "open handles while each message showed";
         EXPECT_EQ(RequestSummary(window.Model.Requests), c.Requests);
         EXPECT_TRUE(window.Platform.OpenHandles().empty()) << "the keyboard was left open";
         // The blank lock code before the first exchange, in every request that carries one.

@@ -12,6 +12,7 @@
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
 #include "resources/resource_ids.h"
+#include "window/tab_views.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,8 +88,9 @@ TEST(MainView, EveryPageShowsAllOfItsControlsInsideThePane)
     for (int i = 0; i < tabs.PageCount; ++i) {
         QWidget* page = tabs.Pages[i];
         SCOPED_TRACE(page->metaObject()->className());
-        EXPECT_EQ(page->geometry(), QRect(tab0.x(), tab0.y() + tab0.height() + 1, tabs.width() - tab0.x() - 3,
-                                          tabs.height() - tab0.y() - tab0.height() - 3));
+        EXPECT_EQ(page->geometry(),
+                  QRect(tab0.x(), tab0.y() + tab0.height() + 1, tabs.width() - tab0.x() - TAB_PANE_INSET,
+                        tabs.height() - tab0.y() - tab0.height() - TAB_PANE_INSET));
         for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!control->isWindow()) {
                 EXPECT_TRUE(page->rect().contains(control->geometry())) << ControlIdOf(control);
