@@ -14,6 +14,8 @@
 //   --first-writes FILE at the first write to each opened file, appends a line to FILE:
 //                       the name in the folder, the file's group and its mode (octal) as
 //                       they are at that moment
+//   --xattrs none       serves no extended attributes: the kernel answers every call for
+//                       them with ENOTSUP, as on a FUSE or network disk without them
 // Like NFS, sshfs and most FUSE disks it has no unnamed temporary files (O_TMPFILE). It runs in
 // the foreground until it is unmounted; exit status 2 for a wrong command line, 1 when it
 // cannot mount.
@@ -48,6 +50,7 @@ struct Switches {
     bool FailFlush = false;
     bool FailFsync = false;
     std::string FirstWrites;
+    bool Xattrs = true;
 };
 
 Switches Options;
@@ -275,6 +278,8 @@ bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
             Options.Inode = ino_t(std::stoull(value));
         } else if (option == "--first-writes") {
             Options.FirstWrites = value;
+        } else if (option == "--xattrs" && value == "none") {
+            Options.Xattrs = false;
         } else {
             return false;
         }
@@ -291,7 +296,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments;
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--fail rename|flush|fsync]... "
-                             "[--inode N] [--first-writes FILE]\n", argv[0]);
+                             "[--inode N] [--first-writes FILE] [--xattrs none]\n", argv[0]);
         return 2;
     }
     fuse_operations operations {};
@@ -316,10 +321,12 @@ int main(int argc, char** argv)
     operations.flush = Flush;
     operations.release = Release;
     operations.fsync = Fsync;
-    operations.setxattr = SetXattr;
-    operations.getxattr = GetXattr;
-    operations.listxattr = ListXattr;
-    operations.removexattr = RemoveXattr;
+    if (Options.Xattrs) {
+        operations.setxattr = SetXattr;
+        operations.getxattr = GetXattr;
+        operations.listxattr = ListXattr;
+        operations.removexattr = RemoveXattr;
+    }
     operations.readdir = ReadFolder;
     operations.init = Init;
     std::vector<char*> pointers;

@@ -1,12 +1,12 @@
 // Keytable files on disk. A save never leaves a broken file in place of the old one (read-only
 // mount, a disk full before the first byte or part way, through a symbolic link), replaces a
 // longer file whole, carries the old file's group, mode and extended attributes over to the new
-// one, and writes the file in place where a new file renamed over it would not be the same file to
-// everybody (another user's file, a second link, a group the user is not in, a mounted file); a
-// new file is made exclusively, so a name taken in between is left alone. An open looks before it
-// opens, so it never opens what is not a regular file, and stops reading at 1 MiB.
-// The tests run as root, so file permissions alone prove nothing: the failures come from small
-// tmpfs mounts made here, and a user's saves from a child process that has become that user.
+// one and gives it no others, and writes the file in place where a new file renamed over it would
+// not be the same file to everybody (another user's file, a second link, a group the user is not
+// in, a mounted file); a new file is made exclusively, so a name taken in between is left alone. An
+// open looks before it opens, so it never opens what is not a regular file, and stops reading at
+// 1 MiB. The tests run as root, so file permissions alone prove nothing: the failures come from
+// small tmpfs mounts made here, and a user's saves from a child process that has become that user.
 
 #include "helpers/debug_capture.h"
 #include "helpers/failing_sync.h"
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -28,14 +29,19 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -48,6 +54,7 @@ namespace {
 
 constexpr uid_t NobodyId = 65534;
 constexpr uid_t OtherUserId = 65533;  // a user that needs no name
+constexpr gid_t ProjectGroup = 65533;  // a group that needs no name
 
 // The status of the file at path, of the link itself when follow is false.
 struct stat StatusOf(const QString& path, bool follow = true)
@@ -153,6 +160,39 @@ QByteArray AttributeOf(const QString& path, const char* name)
     return size < 0 ? QByteArray("<none>") : QByteArray(value, size);
 }
 
+// The names of the extended attributes of the file at path, in name order.
+QList<QByteArray> AttributeNamesOf(const QString& path)
+{
+    char names[1024] = {};
+    const ssize_t size = listxattr(NativePath(path).constData(), names, sizeof names);
+    if (size < 0)
+        return {QByteArray("<cannot be listed>")};
+    QList<QByteArray> list = QByteArray(names, size).split('\0');
+    list.removeAll(QByteArray());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Gives the folder at path a default access list, which each file made in it inherits as an access
+// list of its own (an extended attribute): the user OtherUserId may read and write them. In the
+// kernel's binary form, as setfacl -d would set it.
+bool GiveDefaultAccessList(const QString& path)
+{
+    const posix_acl_xattr_entry entries[] = {
+        {ACL_USER_OBJ, ACL_READ | ACL_WRITE | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
+        {ACL_USER, ACL_READ | ACL_WRITE, OtherUserId},
+        {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
+        {ACL_MASK, ACL_READ | ACL_WRITE | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
+        {ACL_OTHER, ACL_READ | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
+    };
+    const posix_acl_xattr_header header = {POSIX_ACL_XATTR_VERSION};
+    QByteArray value(reinterpret_cast<const char*>(&header), sizeof header);
+    value.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return setxattr(NativePath(path).constData(), "system.posix_acl_default", value.constData(),
+                    std::size_t(value.size()), 0)
+           == 0;
+}
+
 // Turns fs.protected_regular on while it lives, as most desktops have it: a sticky folder then
 // refuses O_CREAT on another user's file, which the user may still write without it. On is false
 // where the setting cannot be changed.
@@ -217,9 +257,21 @@ TEST_F(KeytableOnDisk, ReplacesALongerFileWhole)
     EXPECT_EQ(saved, WriteKeytable(OtherRecord()));
 }
 
+// An empty name is no name: the save fails before it looks at anything, and writes nothing, not
+// in the current folder either (where a relative name goes).
 TEST_F(KeytableOnDisk, AnEmptyPathIsNotWritten)
 {
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Folder.path()));
+    const auto back = qScopeGuard([&] {
+        QDir::setCurrent(current);
+        AfterLookingAtPath = nullptr;
+    });
+    bool looked = false;
+    AfterLookingAtPath = [&](const QString&) { looked = true; };
     EXPECT_FALSE(SaveKeytableFile(QString(), SampleRecord()));
+    EXPECT_FALSE(looked) << "the empty name was looked at as a file's";
+    EXPECT_EQ(Entries(Folder.path()), QStringList());
 }
 
 TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
@@ -280,8 +332,9 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
 // (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
-// existing one in place; one whose rename or close fails (a failing disk or network) fails the
-// save, the old file stays byte for byte, and nothing is left beside it.
+// existing one in place; one without extended attributes has none to carry over, so the user's own
+// file is still replaced whole; one whose rename or close fails (a failing disk or network) fails
+// the save, the old file stays byte for byte, and nothing is left beside it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
 {
     struct Case {
@@ -289,11 +342,14 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         QStringList Switches;
         bool FileThere;  // else a new file
         bool Saved;
+        bool Replaced = false;  // the file there replaced by a new one, else written in place
     };
     const QStringList fixedOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
+    const QStringList noAttributes = {QStringLiteral("--xattrs"), QStringLiteral("none")};
     const Case cases[] = {
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
+        {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, whose rename fails", {QStringLiteral("--fail"), QStringLiteral("rename")}, true, false},
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
@@ -310,13 +366,17 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         }
         ASSERT_TRUE(disk.Mount(c.Switches));
         const QStringList entries = Entries(disk.Source);
+        const QString file = disk.Source + QStringLiteral("/file.qel");
+        const ino_t before = c.FileThere ? StatusOf(file).st_ino : 0;
 
         EXPECT_EQ(SaveKeytableFile(disk.Folder + QStringLiteral("/file.qel"), OtherRecord()), c.Saved);
         disk.Unmount();
-        const QString file = disk.Source + QStringLiteral("/file.qel");
         if (c.Saved) {
             EXPECT_EQ(ReadAll(file), WriteKeytable(OtherRecord()));
             EXPECT_EQ(Entries(disk.Source), QStringList{QStringLiteral("file.qel")});
+            if (c.FileThere) {
+                EXPECT_EQ(StatusOf(file).st_ino != before, c.Replaced);
+            }
         } else {
             EXPECT_EQ(ReadAll(file), c.FileThere ? old : QByteArray("<cannot be read>"));
             EXPECT_EQ(Entries(disk.Source), entries);
@@ -357,12 +417,18 @@ TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
     EXPECT_EQ(ReadAll(fresh), old) << "the file put at the name";
 }
 
-// A write in place that does not arrive is a failed save: a device that is always full, a file with
-// two links on a disk that fills part way, and the user's own file that Qt writes directly because
-// its folder takes no new file.
+// A write in place that does not arrive is a failed save: a device that is always full (made here,
+// as /dev/full is, so that a save gone wrong cannot harm the machine's own), a file with two links
+// on a disk that fills part way, and the user's own file that Qt writes directly because its folder
+// takes no new file.
 TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 {
-    EXPECT_FALSE(SaveKeytableFile(QStringLiteral("/dev/full"), OtherRecord())) << "/dev/full";
+    const QString device = Path(QStringLiteral("full"));
+    const dev_t fullDevice = makedev(1, 7);
+    ASSERT_EQ(mknod(NativePath(device).constData(), S_IFCHR | 0666, fullDevice), 0) << std::strerror(errno);
+    EXPECT_FALSE(SaveKeytableFile(device, OtherRecord())) << "a full device";
+    const struct stat deviceAfter = StatusOf(device, false);
+    EXPECT_TRUE(S_ISCHR(deviceAfter.st_mode) && deviceAfter.st_rdev == fullDevice) << "the device was replaced";
 
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     ASSERT_TRUE(Tmpfs.Mount(64));
@@ -391,19 +457,25 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 
 // Saves by an unprivileged user, in a child process, over a file that root set up. Where the file
 // is not the user's own, or no new file may be made beside it, it is written in place: it keeps
-// its inode, owner and mode, and the folder gets nothing else.
+// its inode, owner, group and mode, and the folder gets nothing else.
 TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
 {
     struct Case {
         const char* Name;
         mode_t FolderMode;
         uid_t FileOwner;
+        gid_t FileGroup;
+        mode_t FileMode;
+        std::vector<gid_t> Groups;  // the saving user's other groups
     };
     const Case cases[] = {
-        {"the user's file where no new file may be made", 0755, NobodyId},
-        {"root's file that the user may write, where no new file may be made", 0755, 0},
-        {"another user's file in a folder that the user may write", 0777, OtherUserId},
-        {"another user's file in a sticky folder such as /tmp", 01777, OtherUserId},
+        {"the user's file where no new file may be made", 0755, NobodyId, NobodyId, 0666, {}},
+        {"root's file that the user may write, where no new file may be made", 0755, 0, 0, 0666, {}},
+        {"another user's file in a folder that the user may write", 0777, OtherUserId, OtherUserId, 0666, {}},
+        {"another user's file in a sticky folder such as /tmp", 01777, OtherUserId, OtherUserId, 0666, {}},
+        // The user could give a new file that group and mode: only its owner tells it from the old.
+        {"another user's file that the user may write through a group the user is in", 0777, OtherUserId,
+         ProjectGroup, 0664, {ProjectGroup}},
     };
     // Without it, opening the sticky folder's file with O_CREAT would pass here and fail on most
     // desktops.
@@ -417,11 +489,11 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         ASSERT_EQ(chmod(NativePath(folder).constData(), c.FolderMode), 0);
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, Utf16LeFile(QStringList(300, QStringLiteral("# old")))));
-        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileOwner), 0);
-        ASSERT_EQ(chmod(NativePath(path).constData(), 0666), 0);
+        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileGroup), 0);
+        ASSERT_EQ(chmod(NativePath(path).constData(), c.FileMode), 0);
         const struct stat before = StatusOf(path);
 
-        const UserSave saved = SaveAsNobody(path, OtherRecord());
+        const UserSave saved = SaveAsNobody(path, OtherRecord(), c.Groups);
         ASSERT_NE(saved, UserSave::NotStarted) << "cannot become an unprivileged user";
         EXPECT_EQ(saved, UserSave::Saved);
 
@@ -439,23 +511,24 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
 
 // A replaced file keeps its group, mode and extended attributes, and has them before its first
 // byte: on a disk without unnamed temporary files the new file stands in the folder while it is
-// written. Where the new file cannot carry them (a group that the user is not in), the file is
-// written in place instead.
+// written. It gets no others (an access list that the folder gives each new file). Where the new
+// file cannot carry them (a group that the user is not in), the file is written in place instead.
 TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
 {
-    constexpr gid_t ProjectGroup = 65533;
     struct Case {
         const char* Name;
         bool ByNobody;               // else by root, this test's own user
         std::vector<gid_t> Groups;   // the saving user's other groups
         bool Replaced;               // a new file renamed over the old, else written in place
         bool ThroughFuse = false;    // the folder served through FUSE, which logs each first write
+        bool InheritingFolder = false;  // the folder gives new files an access list (after the old one is made)
     };
     const Case cases[] = {
         {"root's own file of another group", false, {}, true},
         {"the user's file of a group that the user is in", true, {ProjectGroup}, true},
         {"the user's file of a group that the user is not in", true, {}, false},
         {"root's own file of another group, on a disk without unnamed temporary files", false, {}, true, true},
+        {"root's own file in a folder that gives each new file an access list", false, {}, true, false, true},
     };
     const QString folder = Path(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -474,6 +547,9 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         ASSERT_EQ(chown(NativePath(path).constData(), c.ByNobody ? NobodyId : 0, ProjectGroup), 0);
         ASSERT_EQ(chmod(NativePath(path).constData(), 0640), 0);
         ASSERT_EQ(setxattr(NativePath(path).constData(), "user.k4m", "kept", 4, 0), 0) << std::strerror(errno);
+        if (c.InheritingFolder) {
+            ASSERT_TRUE(GiveDefaultAccessList(folder)) << std::strerror(errno);
+        }
         const struct stat before = StatusOf(path);
 
         if (c.ByNobody) {
@@ -498,8 +574,12 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         EXPECT_EQ(after.st_gid, ProjectGroup);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(AttributeOf(path, "user.k4m"), QByteArray("kept"));
+        EXPECT_EQ(AttributeNamesOf(path), QList<QByteArray>{"user.k4m"});
         EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("shared.qel")});
         ASSERT_TRUE(QFile::remove(path));
+        if (c.InheritingFolder) {
+            ASSERT_EQ(removexattr(NativePath(folder).constData(), "system.posix_acl_default"), 0);
+        }
     }
 }
 
@@ -759,6 +839,15 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
     const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
     Descriptor swappedInWriter;
     ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
+    // The kernel's tracing file system, mounted here: most machines do not mount it themselves.
+    const QString tracing = Path(QStringLiteral("tracing"));
+    ASSERT_TRUE(QDir().mkpath(tracing));
+    const bool traced = mount("k4m-test", NativePath(tracing).constData(), "tracefs", 0, nullptr) == 0;
+    const int tracingError = errno;
+    const auto unmountTracing = qScopeGuard([&] {
+        if (traced)
+            umount2(NativePath(tracing).constData(), MNT_DETACH);
+    });
 
     struct Case {
         const char* Name;
@@ -776,6 +865,7 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
         {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
         {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
+        {"a file of the tracing file system", tracing + QStringLiteral("/README"), nullptr},
         // The file that was looked at is the file read, whatever holds the name by then.
         {"a file swapped for a full pipe after the look", swapped, &swappedInWriter, SampleRecord()},
     };
@@ -804,6 +894,9 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the pipe was read";
         }
     }
+    if (!traced)
+        GTEST_SKIP() << "the tracing file system's case proves nothing: it cannot be mounted here ("
+                     << std::strerror(tracingError) << ")";
 }
 
 // Where /proc is not mounted (a chroot, a bare sandbox), the open cannot go through the descriptor
