@@ -18,11 +18,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
+
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
 const QString Title = QStringLiteral("Varnolt - K4M Editor");
+constexpr uid_t NobodyId = 65534;
 
 void ExpectEmptyConfiguration(CQelView& view)
 {
@@ -56,6 +65,7 @@ TEST(Application, StartsWithOneGermanWindowAndTheEmptyConfiguration)
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        const int descriptors = OpenDescriptorCount();
         CQelApp app;
         ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
         CMainFrame* frame = app.MainFrame();
@@ -67,6 +77,7 @@ TEST(Application, StartsWithOneGermanWindowAndTheEmptyConfiguration)
         ExpectEmptyConfiguration(*frame->View());
         EXPECT_EQ(app.ExitInstance(0), 0);
         EXPECT_EQ(app.MainFrame(), nullptr);
+        EXPECT_EQ(OpenDescriptorCount(), descriptors) << "the file opened was left open";
     }
     QFile file(keytable);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -77,15 +88,55 @@ struct FailureCase {
     const char* Name;
     QString Path;
     const char* Reason;
+    bool ByNobody = false;  // started by the unprivileged user 65534, else by root, the test's own user
+};
+
+// Makes the unprivileged user 65534, with its own group alone, the effective user while it lives,
+// as whom files are opened; root, the real user, comes back afterwards.
+class AsNobody {
+public:
+    AsNobody()
+        : Groups(std::size_t(std::max(::getgroups(0, nullptr), 0)))
+        , Group(::getegid())
+        , Dumpable(::prctl(PR_GET_DUMPABLE))
+    {
+        Changed = ::getgroups(int(Groups.size()), Groups.data()) == int(Groups.size()) && ::setgroups(0, nullptr) == 0
+                  && ::setegid(NobodyId) == 0 && ::seteuid(NobodyId) == 0;
+    }
+    ~AsNobody()
+    {
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(Group), 0);
+        EXPECT_EQ(::setgroups(Groups.size(), Groups.data()), 0);
+        // A change of user leaves the process without core dumps: it gets them back.
+        ::prctl(PR_SET_DUMPABLE, Dumpable);
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+    bool Changed = false;  // groups, group and user all changed (whatever did is changed back)
+
+private:
+    std::vector<gid_t> Groups;
+    const gid_t Group;
+    const int Dumpable;
 };
 
 // A file that cannot be opened, or is not a regular file, is reported and no window shows. A
 // named pipe is refused without being opened: a writer that waits for its reader goes on waiting.
+// A file that the user may not read is started by an unprivileged user: root may read any.
 TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
 {
     QTemporaryDir folder;
     const QString pipe = folder.filePath("pipe.qel");
     ASSERT_TRUE(MakeFifo(pipe));
+    const QString loop = folder.filePath("loop.qel");
+    ASSERT_EQ(::symlink("loop.qel", NativePath(loop).constData()), 0);
+    // Root's file that nobody else may read, in a folder that others may pass through.
+    const QString secret = folder.filePath("secret.qel");
+    ASSERT_TRUE(QFile(secret).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(NativePath(secret).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(NativePath(folder.path()).constData(), 0711), 0);
     const FailureCase cases[] = {
         {"missing file", folder.filePath("missing.qel"), "Die Datei wurde nicht gefunden."},
         {"missing folder", folder.filePath("gone/missing.qel"), "Die Datei wurde nicht gefunden."},
@@ -93,6 +144,8 @@ TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
         {"a file used as folder", QApplication::applicationFilePath() + "/x.qel", "Der Pfad ist ungültig."},
         {"a named pipe whose writer waits", pipe, "Der Pfad nennt keine gewöhnliche Datei."},
         {"a device", QStringLiteral("/dev/null"), "Der Pfad nennt keine gewöhnliche Datei."},
+        {"a symbolic link to itself", loop, "Der Pfad ist ungültig."},
+        {"a file that the user may not read", secret, "Der Zugriff wurde verweigert.", true},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -110,7 +163,13 @@ TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
                 windowShown |= qobject_cast<CMainFrame*>(top) && top->isVisible();
             ClickButton(box.button(QMessageBox::Ok));
         });
+        std::optional<AsNobody> user;
+        if (c.ByNobody) {
+            user.emplace();
+            ASSERT_TRUE(user->Changed) << "cannot become an unprivileged user";
+        }
         EXPECT_FALSE(app.InitInstance({"k4m-editor", c.Path}));
+        user.reset();
         EXPECT_TRUE(modal.Answered());
         EXPECT_FALSE(windowShown);
         EXPECT_EQ(app.MainFrame(), nullptr);
