@@ -419,8 +419,8 @@ TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
 
 // A write in place that does not arrive is a failed save: a device that is always full (made here,
 // as /dev/full is, so that a save gone wrong cannot harm the machine's own), a file with two links
-// on a disk that fills part way, and the user's own file that Qt writes directly because its folder
-// takes no new file.
+// on a disk that fills part way, and the user's own file, written in place because its folder takes
+// no new file.
 TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 {
     const QString device = Path(QStringLiteral("full"));
