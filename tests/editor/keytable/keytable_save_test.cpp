@@ -624,6 +624,8 @@ TEST_F(KeytableOnDisk, ASymbolicLinkStaysALinkAndItsFileIsSaved)
         // Latin-1 "Ä", as an older system or a copied disk names files.
         {"to a name that is not UTF-8", folder + "/\xC4nderung.qel", folder + "/\xC4nderung.qel", true},
     };
+    // QTemporaryDir cannot remove a name that a QString cannot hold.
+    const auto removeNotUtf8 = qScopeGuard([&] { ::unlink((folder + "/\xC4nderung.qel").constData()); });
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
