@@ -2,6 +2,7 @@
 
 #include "controls/dialog_builder.h"
 #include "controls/message_box.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
@@ -38,7 +39,7 @@ QStringList InfoLines(const ConfigReport& reply, std::uint16_t firmwareVersion)
 {
     QString custom = QStringLiteral("Custom data: ");
     for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
-        custom += QString::asprintf("%02X ", reply[INFO_CUSTOM_BYTES + i]);
+        custom += HexByte(reply[INFO_CUSTOM_BYTES + i]) + u' ';
 
     const unsigned lockStatus = reply[INFO_LOCK_STATUS] * 256u + reply[INFO_LOCK_STATUS + 1];
     const int eraseCount = reply[INFO_ERASE_COUNT] + 256 * reply[INFO_ERASE_COUNT + 1];
