@@ -1,6 +1,7 @@
 #include "dialogs/dialog_device_info.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/enter_key.h"
 #include "controls/message_box.h"
 #include "controls/qt_text.h"
 #include "device/usb_device.h"
@@ -146,9 +147,7 @@ void CDialogDeviceInfo::keyPressEvent(QKeyEvent* event)
 {
     // Enter is the dialog's OK wherever the focus is, as there is no default button to take it;
     // Escape cancels through QDialog.
-    const bool plain = event->modifiers() == Qt::NoModifier
-                       || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (IsPlainEnter(*event)) {
         OnClickedOk();
         return;
     }
