@@ -24,10 +24,11 @@ run: build
 		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/editor/k4m-editor; \
 	fi
 
+# A test without a time limit of its own gets that of tests/CMakeLists.txt (K4M_TEST_TIMEOUT).
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK4M_BUILD_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DK4M_BUILD_BENCH=ON

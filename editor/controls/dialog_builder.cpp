@@ -291,13 +291,6 @@ void FitControlToText(QWidget* control)
     label->setGeometry(geometry);
 }
 
-int ControlIdOf(const QWidget* widget)
-{
-    bool ok = false;
-    const int id = widget->property(CONTROL_ID_PROPERTY).toInt(&ok);
-    return ok ? id : IDC_STATIC;
-}
-
 void BindControlFailed(QWidget* window, int id, const char* className)
 {
     qFatal("%s has no control %d of class %s", window->metaObject()->className(), id, className);

@@ -39,9 +39,6 @@ void BuildDialog(QWidget* host, int templateId, const ControlFactory& factory = 
 // relabelling fits the new text.
 void FitControlToText(QWidget* control);
 
-// The control id that the builder gave widget; IDC_STATIC for a widget it did not make.
-int ControlIdOf(const QWidget* widget);
-
 // The control of window with control id id, as a widget of class T. A missing control or one of
 // another class is a fault of the program (template and code disagree): it stops here.
 template <class T>

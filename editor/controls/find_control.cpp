@@ -1,20 +1,17 @@
 #include "controls/find_control.h"
 
+#include "resources/resource_ids.h"
+
 #include <QList>
 #include <QVariant>
 #include <QWidget>
 
-namespace {
-
-bool HasControlId(const QObject* object, int id)
+int ControlIdOf(const QWidget* widget)
 {
-    const QVariant value = object->property(CONTROL_ID_PROPERTY);
     bool ok = false;
-    const int controlId = value.toInt(&ok);
-    return value.isValid() && ok && controlId == id;
+    const int id = widget->property(CONTROL_ID_PROPERTY).toInt(&ok);
+    return ok ? id : IDC_STATIC;
 }
-
-}  // namespace
 
 QWidget* FindControl(QWidget* window, int id)
 {
@@ -29,7 +26,7 @@ QWidget* FindControl(QWidget* window, int id)
                 auto* widget = qobject_cast<QWidget*>(child);
                 if (!widget || widget->isWindow())
                     continue;
-                if (HasControlId(widget, id))
+                if (ControlIdOf(widget) == id)
                     return widget;
                 next.append(widget);
             }

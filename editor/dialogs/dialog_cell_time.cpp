@@ -1,6 +1,7 @@
 #include "dialogs/dialog_cell_time.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/enter_key.h"
 #include "device/usb_device.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
@@ -18,13 +19,6 @@ constexpr std::array<unsigned, 2> RelabelledControls = {IDC_OK, IDC_CANCEL};
 
 // The empty step's value is never a time to offer.
 constexpr int TimeCount = MACRO_STEP_EMPTY;
-
-bool IsConfirmKey(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    return (event->key() == Qt::Key_Return && !modifiers)
-           || (event->key() == Qt::Key_Enter && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier);
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ void CDialogCellTime::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses the button that has the focus; with the focus in the list it takes the
     // selected time, as OK does. Escape stays the dialog's own: it cancels.
-    if (IsConfirmKey(event)) {
+    if (IsPlainEnter(*event)) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();
         else

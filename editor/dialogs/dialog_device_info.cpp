@@ -1,7 +1,9 @@
 #include "dialogs/dialog_device_info.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/enter_key.h"
 #include "controls/message_box.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
@@ -38,7 +40,7 @@ QStringList InfoLines(const ConfigReport& reply, std::uint16_t firmwareVersion)
 {
     QString custom = QStringLiteral("Custom data: ");
     for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
-        custom += QString::asprintf("%02X ", reply[INFO_CUSTOM_BYTES + i]);
+        custom += HexByte(reply[INFO_CUSTOM_BYTES + i]) + u' ';
 
     const unsigned lockStatus = reply[INFO_LOCK_STATUS] * 256u + reply[INFO_LOCK_STATUS + 1];
     const int eraseCount = reply[INFO_ERASE_COUNT] + 256 * reply[INFO_ERASE_COUNT + 1];
@@ -145,9 +147,7 @@ void CDialogDeviceInfo::keyPressEvent(QKeyEvent* event)
 {
     // Enter is the dialog's OK wherever the focus is, as there is no default button to take it;
     // Escape cancels through QDialog.
-    const bool plain = event->modifiers() == Qt::NoModifier
-                       || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (IsPlainEnter(*event)) {
         OnClickedOk();
         return;
     }

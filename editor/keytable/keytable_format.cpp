@@ -1,6 +1,7 @@
 #include "keytable/keytable_format.h"
 
 #include "controls/debug_output.h"
+#include "controls/qt_text.h"
 
 #include <algorithm>
 
@@ -58,13 +59,6 @@ std::uint32_t ReadHexNumber(QStringView text)
 }
 
 std::uint8_t LowByte(std::uint32_t number) { return std::uint8_t(number & 0xFF); }
-
-void AppendHexByte(QString& text, std::uint8_t byte)
-{
-    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
-    text += QChar(Digits[byte >> 4]);
-    text += QChar(Digits[byte & 0x0F]);
-}
 
 // The first 16 bytes of a header line; the bytes a shorter line does not give are 0x00.
 std::array<std::uint8_t, 16> HeaderRecord(QStringView line)
@@ -140,19 +134,19 @@ QByteArray WriteKeytable(const KeytableRecord& record)
     text += u"FFFFFFFFFFFFFFFF\n";
     for (const QString& customByte : record.CustomByteTexts) {
         DebugOutput(customByte);
-        AppendHexByte(text, LowByte(ReadHexNumber(customByte)));
+        text += HexByte(LowByte(ReadHexNumber(customByte)));
     }
     text += u'\n';
-    AppendHexByte(text, LockKeysByte(record.Fn1LockKey, record.Fn2LockKey));
+    text += HexByte(LockKeysByte(record.Fn1LockKey, record.Fn2LockKey));
     text += u'\n';
     for (const std::uint8_t byte : MouseSettingsToBytes(record.Mouse))
-        AppendHexByte(text, byte);
+        text += HexByte(byte);
     text += u'\n';
     text += u"00000000000000000000000000000000\n";
     text += u"FFFFFFFFFFFFFFFF\n";
     text += u"00\n";
     for (std::size_t i = 0; i < record.Image.size(); ++i) {
-        AppendHexByte(text, record.Image[i]);
+        text += HexByte(record.Image[i]);
         if ((i + 1) % BLOCK_BYTES == 0)
             text += u'\n';
     }
@@ -185,7 +179,7 @@ std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
     KeytableRecord record;
     const std::array<std::uint8_t, 16> customBytes = HeaderRecord(dataLine(2));
     for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
-        AppendHexByte(record.CustomByteTexts[i], customBytes[i]);
+        record.CustomByteTexts[i] = HexByte(customBytes[i]);
     const std::uint8_t lockKeys = LowByte(ReadHexNumber(dataLine(3)));
     record.Fn1LockKey = Fn1LockKeyOf(lockKeys);
     record.Fn2LockKey = Fn2LockKeyOf(lockKeys);

@@ -2,6 +2,7 @@
 
 #include "controls/dialog_builder.h"
 #include "controls/hex_edit.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
@@ -22,11 +23,6 @@ constexpr std::array<unsigned, 3> RelabelledControls = {
 constexpr int EditMaxLength = 2;
 
 static_assert(IDC_CUSTOM_BYTE_EDITS.size() == CUSTOM_BYTE_COUNT, "one edit for each custom byte");
-
-QString HexByte(std::uint8_t value)
-{
-    return QStringLiteral("%1").arg(value, 2, 16, QChar(u'0')).toUpper();
-}
 
 }  // namespace
 

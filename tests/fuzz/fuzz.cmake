@@ -14,3 +14,4 @@ ExternalProject_Add(k4m_fuzz
   USES_TERMINAL_BUILD ON)
 
 add_test(NAME KeytableReaderFuzz COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run ${K4M_FUZZ_DIR} 5)
+set_tests_properties(KeytableReaderFuzz PROPERTIES TIMEOUT ${K4M_TEST_TIMEOUT})

@@ -11,9 +11,9 @@ make_tree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree"
   cd "$work/tree"
-  mkdir -p device keytables resources/dialogs bench tests/support tests/editor/helpers \
+  mkdir -p device keycode keytables resources/dialogs bench tests/support tests/editor/helpers \
     editor/window editor/pages editor/dialogs editor/keytable editor/language editor/controls
-  touch device/usb_device.h keytables/key_tables.h resources/resource_ids.h \
+  touch device/usb_device.h keycode/key_code.h keytables/key_tables.h resources/resource_ids.h \
     resources/dialogs/dialog_template.h editor/window/main_frame.h editor/pages/form_view_macro.h \
     editor/controls/qt_text.h editor/main.cpp bench/median.h tests/support/keyboard_model.h \
     tests/editor/helpers/modal_helper.h
@@ -31,17 +31,28 @@ cases=(
   'tests/editor/t_test.cpp|#include "window/main_frame.h"||'
   'bench/b.cpp|#include "bench/median.h"||'
   'editor/pages/p.cpp|#include "gtest/gtest.h"||'
+  'editor/controls/c.cpp|#include <QString>||'
+  'editor/controls/c.cpp|#include <gtest/gtest.h>||'
+  'editor/pages/p.cpp|#include <controls/qt_text.h>||'
+  'editor/pages/p.cpp|#include <median.h>||'
+  'device/d.cpp|#include "keycode/key_code.h"||'
+  'keytables/k.cpp|#include "keycode/key_code.h"||'
   'editor/pages/p.cpp|#include "window/main_frame.h"|"window/main_frame.h": pages/ includes from window/, which is above it|'
   'editor/controls/c.cpp|  #  include "pages/form_view_macro.h"|"pages/form_view_macro.h": controls/ includes from pages/, which is above it|'
+  'editor/controls/c.cpp|#include <pages/form_view_macro.h>|<pages/form_view_macro.h>: controls/ includes from pages/, which is above it|'
   'editor/pages/p.cpp|#include "usb_device.h"|"usb_device.h" is no path from an include root: write "device/usb_device.h"|'
   'device/usb_device.cpp|#include "usb_device.h"|"usb_device.h" is no path from an include root: write "device/usb_device.h"|'
   'editor/controls/c.cpp|#include "dialogs/dialog_template.h"|"dialogs/dialog_template.h" is no path from an include root: write "resources/dialogs/dialog_template.h"|'
   'editor/pages/p.cpp|#include "editor/controls/qt_text.h"|"editor/controls/qt_text.h" is editor/controls/qt_text.h: write "controls/qt_text.h"|'
   'bench/b.cpp|#include "median.h"|"median.h" is no path from an include root: write "bench/median.h"|'
   'device/d.cpp|#include "window/main_frame.h"|"window/main_frame.h" is editor/window/main_frame.h: device/ includes only from device/|'
-  'keytables/k.cpp|#include "device/usb_device.h"|"device/usb_device.h" is device/usb_device.h: keytables/ includes only from keytables/|'
+  'keytables/k.cpp|#include "device/usb_device.h"|"device/usb_device.h" is device/usb_device.h: keytables/ includes only from keytables/ and keycode/|'
+  'keycode/k.h|#include "device/usb_device.h"|"device/usb_device.h" is device/usb_device.h: keycode/ includes only from keycode/|'
   'resources/r.cpp|#include "controls/qt_text.h"|"controls/qt_text.h" is editor/controls/qt_text.h: resources/ includes only from resources/|'
   'editor/controls/c.cpp|#include "tests/support/keyboard_model.h"|"tests/support/keyboard_model.h" is tests/support/keyboard_model.h: the editor includes nothing from tests/|'
+  'editor/controls/c.cpp|#include "bench/median.h"|"bench/median.h" is bench/median.h: the editor includes nothing from bench/|'
+  'editor/pages/p.cpp|#include "main.cpp"|"main.cpp" is editor/main.cpp, the program itself|'
+  'tests/editor/t_test.cpp|#include "main.cpp"|"main.cpp" is editor/main.cpp, the program itself|'
   'editor/controls/c.cpp|#include "helpers/modal_helper.h"|"helpers/modal_helper.h" is tests/editor/helpers/modal_helper.h: the editor includes nothing from tests/|'
   'editor/widgets/x.cpp|#include "controls/qt_text.h"|editor/widgets/ is not among the editor'"'"'s folders in scripts/check-includes|'
   'tests/editor/t_test.cpp|#include "window/main_frame.h"|"window/main_frame.h" names both editor/window/main_frame.h tests/editor/window/main_frame.h|tests/editor/window/main_frame.h'

@@ -45,6 +45,9 @@ struct CodeCase {
     std::size_t stepRow;  // in KeyboardCodeTable, 0 for a miss
 };
 
+// A case shows as its name, in the test listing and in failures, not as a dump of its bytes.
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.what; }
+
 class FindRowByCodeTest : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(FindRowByCodeTest, FindsTheRowOrRowZero)
@@ -75,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"Led", 0x0401, 0, 0},
                     CodeCase{"UserMacro", 0x0500, 0, 0},
                     CodeCase{"ModifierCombination", 0xE004, 0, 0}),
-    [](const testing::TestParamInfo<CodeCase>& info) { return std::string{info.param.what}; });
+    testing::PrintToStringParamName());
 
 // A macro step is named by its byte; the bytes without a row give an empty caption.
 TEST(KeyLookupsTest, StepBytesWithoutARowFindRowZero)
@@ -117,6 +120,8 @@ struct ScanCase {
     std::size_t stepRow;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.what; }
+
 class FindRowByScanCodeTest : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(FindRowByScanCodeTest, FindsTheRowOrRowZero)
@@ -141,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"ReservedBit25", 0x021C, 0, 0},
                     ScanCase{"ReservedBits25To27", 0x0E01, 0, 0},
                     ScanCase{"AllTwelveBits", 0x0FFF, 0, 0}),
-    [](const testing::TestParamInfo<ScanCase>& info) { return std::string{info.param.what}; });
+    testing::PrintToStringParamName());
 
 // The same key gives a different caption in the two dialogs.
 TEST(KeyLookupsTest, CommaKeyIsCaptionedBySemicolonInTheStepTable)
@@ -155,6 +160,8 @@ struct FnCase {
     KeyCode code;
     int group;
 };
+
+void PrintTo(const FnCase& c, std::ostream* os) { *os << c.what; }
 
 class FnGroupOfTest : public testing::TestWithParam<FnCase> {};
 
@@ -179,6 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FnCase{"Reserved", 0x00F8, 0},
                     FnCase{"Zero", 0x0000, 0},
                     FnCase{"HighByteOnly", 0xFB00, 0}),
-    [](const testing::TestParamInfo<FnCase>& info) { return std::string{info.param.what}; });
+    testing::PrintToStringParamName());
 
 }  // namespace

@@ -114,6 +114,9 @@ struct TextCase {
     std::u16string_view name;
 };
 
+// A case shows as its name, in the test listing and in failures, not as a dump of its bytes.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
 class KeyTableTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(KeyTableTextTest, HoldsTheExactText)
@@ -150,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OUmlaut", kKeyTable, 48, u";", u"Keyboard ; and : - German: \u00F6 and \u00D6"},
         TextCase{"StepAUmlaut", kStepTable, 49, u"\"", u"Keyboard ' and \" - German: \u00E4 and \u00C4"},
         TextCase{"EmptyLabel", kKeyTable, 232, u"", u"Reserved"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string{info.param.what}; });
+    testing::PrintToStringParamName());
 
 // Rows 0 to 215 of the step table repeat the key table but for the name of row 28 and the label
 // of row 51.

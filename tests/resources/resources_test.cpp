@@ -94,9 +94,9 @@ TEST(DialogInitData, ComboItemsByDialogAndControl)
     EXPECT_TRUE(DialogInitComboItems(317, 1045).empty());
 }
 
-TEST(VersionResource, FileVersionIsOneZeroZeroZero)
+TEST(VersionResource, FileVersionIsTheProjectVersion)
 {
-    EXPECT_EQ(ResourceFileVersion(), (FileVersion{1, 0, 0, 0}));
+    EXPECT_EQ(ResourceFileVersion(), (FileVersion{K4M_VERSION_PARTS}));
 }
 
 // How many pixels of image are not fully transparent.

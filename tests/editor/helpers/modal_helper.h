@@ -1,5 +1,6 @@
 #pragma once
-// Answers the real modal dialogs that the code under test opens, as the user would.
+// Answers the real modal dialogs that the code under test opens, as the user would, and fails
+// the message boxes of code that must show none.
 //
 //   ModalAnswer<CDialogKeySelect> answer([](CDialogKeySelect& dialog) {
 //       ActivateItem(dialog.KeyList, 1);
@@ -133,6 +134,28 @@ int RunAnswered(T& dialog, std::function<void(T&)> answer)
     EXPECT_TRUE(modal.Answered());
     return result;
 }
+
+// Fails, and closes, every message box that shows while it lives: for code that must show none,
+// so that a message that nobody answers fails the test at once instead of waiting for ever.
+class NoMessageBox {
+public:
+    NoMessageBox()
+    {
+        Poll.setInterval(10);
+        QObject::connect(&Poll, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
+                box->reject();
+            }
+        });
+        Poll.start();
+    }
+    NoMessageBox(const NoMessageBox&) = delete;
+    NoMessageBox& operator=(const NoMessageBox&) = delete;
+
+private:
+    QTimer Poll;
+};
 
 // Picks item index of a combo box as the user does: opens its list, moves to the item and takes
 // it with Enter. Only choices made so raise QComboBox::activated.

@@ -20,7 +20,8 @@
 namespace {
 
 const QString Title = QStringLiteral("Varnolt - K4M Editor");
-const QString HelpItem = QStringLiteral("Version 1.0.0.0");
+const QString ProjectVersion = FormatFileVersion(FileVersion{K4M_VERSION_PARTS});
+const QString HelpItem = QStringLiteral("Version ") + ProjectVersion;
 
 // The menu bar as the user reads it: each title, then its items ("-" a separator).
 QStringList MenuTexts(CMainFrame& frame)
@@ -115,7 +116,7 @@ TEST(MainFrame, NoKeyRunsACommand)
 
 TEST(MainFrame, VersionIsTheFileVersionInUpperCaseHexadecimal)
 {
-    EXPECT_EQ(CMainFrame::GetVersionString(), "1.0.0.0");
+    EXPECT_EQ(CMainFrame::GetVersionString(), ProjectVersion);
     struct Case {
         FileVersion Version;
         const char* Text;

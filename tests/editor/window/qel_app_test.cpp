@@ -65,6 +65,7 @@ TEST(Application, StartsWithOneGermanWindowAndTheEmptyConfiguration)
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        NoMessageBox noMessage;  // a message would wait for an answer: it fails instead
         const int descriptors = OpenDescriptorCount();
         CQelApp app;
         ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
@@ -184,6 +185,7 @@ TEST(Application, ExitClosesTheWindowWithoutAQuestion)
 {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Beenden");
+        NoMessageBox noQuestion;
         EditorWindow window;
         window.View().Device.Layers[LAYER_DEFAULT][0] = 0x0004;  // an edit that is not saved
         if (closeBox)

@@ -47,20 +47,13 @@ void RunFileCommand(EditorWindow& window, unsigned id, Way way, const std::funct
                     const ErrorMessage* error = nullptr)
 {
     std::optional<ModalAnswer<QMessageBox>> message;
-    QTimer noMessage;
-    noMessage.setInterval(10);
-    QObject::connect(&noMessage, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
-            box->reject();
-        }
-    });
+    std::optional<NoMessageBox> noMessage;
     {
         ModalAnswer<QFileDialog> dialog([&](QFileDialog& shown) {
             answer(shown);
             // The dialog has closed; what comes now comes from the command.
             if (!error) {
-                noMessage.start();
+                noMessage.emplace();
                 return;
             }
             message.emplace([&window, error](QMessageBox& box) {

@@ -1,6 +1,7 @@
-// Pictures of the pages and dialogs for a person to look at; not run by default.
-//   K4M_SHOT_DIR=/tmp/shots ./k4m_editor_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
-// Without K4M_SHOT_DIR the pictures go to ./shots.
+// k4m_screenshots: pictures of the pages, dialogs and window for a person to look at, written to
+// the folder K4M_SHOT_DIR names (./shots without it). A tool, not a test: ctest does not run it.
+// Each set of pictures is one case of its own, so --gtest_filter takes some of them:
+//   K4M_SHOT_DIR=/tmp/shots build-test/tests/editor/k4m_screenshots --gtest_filter='Screenshots.Key*'
 
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_device_info.h"
@@ -51,7 +52,7 @@ void Save(QWidget* widget, const QString& name)
     EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
 }
 
-TEST(Screenshots, DISABLED_DefaultPage)
+TEST(Screenshots, DefaultPage)
 {
     CUsbDevice device;
     CFormViewDefault page;
@@ -105,13 +106,13 @@ void ShootKeyDialog(const QString& language, const QString& name)
     dialog.DoModal();
 }
 
-TEST(Screenshots, DISABLED_KeyDialog)
+TEST(Screenshots, KeyDialog)
 {
     ShootKeyDialog(LANGUAGE_GERMAN, QStringLiteral("key-dialog-de"));
     ShootKeyDialog(LANGUAGE_ENGLISH, QStringLiteral("key-dialog-en"));
 }
 
-TEST(Screenshots, DISABLED_MacroPage)
+TEST(Screenshots, MacroPage)
 {
     CUsbDevice device;
     // A full "Typing" macro of the longest labels, and a "Cell" macro with a time in step 1.
@@ -142,7 +143,7 @@ TEST(Screenshots, DISABLED_MacroPage)
     }
 }
 
-TEST(Screenshots, DISABLED_MacroStepDialogs)
+TEST(Screenshots, MacroStepDialogs)
 {
     for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
         CMainFrame frame;
@@ -192,7 +193,7 @@ void ShootDeviceInfoDialog(const QString& language, const QString& name)
     dialog.DoModal();
 }
 
-TEST(Screenshots, DISABLED_DeviceInfoDialog)
+TEST(Screenshots, DeviceInfoDialog)
 {
     ShootDeviceInfoDialog(LANGUAGE_GERMAN, QStringLiteral("device-info-de"));
     ShootDeviceInfoDialog(LANGUAGE_ENGLISH, QStringLiteral("device-info-en"));
@@ -207,7 +208,7 @@ void ShootSettingsPage(const QString& language, const QString& name)
     Save(framed.Shown, name + QStringLiteral(".png"));
 }
 
-TEST(Screenshots, DISABLED_SettingsPages)
+TEST(Screenshots, SettingsPages)
 {
     for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
         ShootSettingsPage<CFormViewMouse>(language, QStringLiteral("mouse-page-") + language);
@@ -215,7 +216,7 @@ TEST(Screenshots, DISABLED_SettingsPages)
     }
 }
 
-TEST(Screenshots, DISABLED_Pictures)
+TEST(Screenshots, Pictures)
 {
     const QImage strip = LoadBitmapResource(328);
     EXPECT_TRUE(strip.save(ShotPath(QStringLiteral("toolbar.png"))));
@@ -227,7 +228,7 @@ TEST(Screenshots, DISABLED_Pictures)
 }
 
 // The whole window on each of its six tabs, in German and in English.
-TEST(Screenshots, DISABLED_MainWindow)
+TEST(Screenshots, MainWindow)
 {
     EditorWindow window;
     for (unsigned language : {ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH}) {
@@ -242,7 +243,7 @@ TEST(Screenshots, DISABLED_MainWindow)
 
 // The two Keytable file dialogs over the whole window, and the message for a file that is not
 // taken, in German and in English.
-TEST(Screenshots, DISABLED_KeytableDialogs)
+TEST(Screenshots, KeytableDialogs)
 {
     QTemporaryDir folder;
     const QString refused = folder.filePath(QStringLiteral("empty.qel"));
@@ -274,7 +275,7 @@ TEST(Screenshots, DISABLED_KeytableDialogs)
     }
 }
 
-TEST(Screenshots, DISABLED_AboutDialog)
+TEST(Screenshots, AboutDialog)
 {
     CAboutDlg dialog;
     dialog.show();
@@ -285,7 +286,7 @@ TEST(Screenshots, DISABLED_AboutDialog)
 
 // Every message box of the keyboard commands and the device-information dialog opened from its
 // toolbar button, in German and in English, as the commands show them.
-TEST(Screenshots, DISABLED_KeyboardCommandMessages)
+TEST(Screenshots, KeyboardCommandMessages)
 {
     struct Path {
         const char* Name;
