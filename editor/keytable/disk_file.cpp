@@ -237,8 +237,14 @@ bool COutputFile::OpenInPlace()
 bool COutputFile::OpenReplacement()
 {
     File.setFileName(QFile::decodeName(Replaced));
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
+    if (!File.open(QIODevice::WriteOnly)) {
+        // A network disk may refuse the new file although the folder's mode allows it (sshfs
+        // checks on the server): the file is written in place, as where the folder refuses it.
+        if (errno != EACCES && errno != EPERM)
+            return false;
+        How = Way::InPlace;
+        return OpenInPlace();
+    }
     if (CarryOver())
         return true;
     // Where the new file cannot be the old one to everybody, the old file gets the content itself.

@@ -8,7 +8,9 @@
 //   --owner UID:GID     every file shows this owner and group, whoever made it (sshfs without
 //                       idmap, FAT and NTFS mounted with uid=, NFS with all_squash)
 //   --fail OPERATION    rename, flush (the flush of every close) or fsync fails with EIO;
-//                       may be given more than once
+//                       create fails with EACCES (a server that refuses the user a new file
+//                       where the client's own check of the folder lets it pass, as sshfs
+//                       and cifs with noperm do); may be given more than once
 //   --inode N           every file shows the inode number N (made-up numbers, as some FUSE and
 //                       network disks show)
 //   --first-writes FILE at the first write to each opened file, appends a line to FILE:
@@ -49,6 +51,7 @@ struct Switches {
     bool FailRename = false;
     bool FailFlush = false;
     bool FailFsync = false;
+    bool FailCreate = false;
     std::string FirstWrites;
     bool Xattrs = true;
 };
@@ -151,6 +154,8 @@ int Open(const char* path, fuse_file_info* file)
 
 int Create(const char* path, mode_t mode, fuse_file_info* file)
 {
+    if (Options.FailCreate)
+        return -EACCES;
     const std::string real = Real(path);
     const int fd = ::open(real.c_str(), file->flags, mode);
     if (fd < 0)
@@ -274,6 +279,8 @@ bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
             Options.FailFlush = true;
         } else if (option == "--fail" && value == "fsync") {
             Options.FailFsync = true;
+        } else if (option == "--fail" && value == "create") {
+            Options.FailCreate = true;
         } else if (option == "--inode") {
             Options.Inode = ino_t(std::stoull(value));
         } else if (option == "--first-writes") {
@@ -295,7 +302,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> arguments;
     if (!Parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--fail rename|flush|fsync]... "
+        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--fail rename|flush|fsync|create]... "
                              "[--inode N] [--first-writes FILE] [--xattrs none]\n", argv[0]);
         return 2;
     }

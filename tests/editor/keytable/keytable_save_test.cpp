@@ -332,7 +332,8 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
 // (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
-// existing one in place; one without extended attributes has none to carry over, so the user's own
+// existing one in place, and so does one that refuses the user a new file that the folder's mode
+// allows (sshfs); one without extended attributes has none to carry over, so the user's own
 // file is still replaced whole; one whose rename or close fails (a failing disk or network) fails
 // the save, the old file stays byte for byte, and nothing is left beside it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
@@ -350,6 +351,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
+        {"the user's own file, where the disk refuses a new file that the folder's mode allows",
+         {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
         {"the user's own file, whose rename fails", {QStringLiteral("--fail"), QStringLiteral("rename")}, true, false},
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
