@@ -14,7 +14,8 @@
 //   --inode N           every file shows the inode number N (made-up numbers, as some FUSE and
 //                       network disks show)
 //   --first-writes FILE at the first write to each opened file, appends a line to FILE:
-//                       the name in the folder, the file's group and its mode (octal) as
+//                       the name in the folder, the file's group, its mode (octal) and the
+//                       names of its extended attributes (joined by commas, "-" for none) as
 //                       they are at that moment
 //   --xattrs none       serves no extended attributes: the kernel answers every call for
 //                       them with ENOTSUP, as on a FUSE or network disk without them
@@ -177,8 +178,14 @@ int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_
     if (!Options.FirstWrites.empty() && Written.insert(file->fh).second) {
         struct stat status {};
         ::fstat(int(file->fh), &status);
+        char names[4096] = {};
+        const ssize_t size = ::flistxattr(int(file->fh), names, sizeof names - 1);
+        std::string attributes;
+        for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names + at)) + 1)
+            attributes += (attributes.empty() ? "" : ",") + std::string(names + at);
         if (FILE* log = std::fopen(Options.FirstWrites.c_str(), "a")) {
-            std::fprintf(log, "%s %u %o\n", path + 1, unsigned(status.st_gid), unsigned(status.st_mode & 07777));
+            std::fprintf(log, "%s %u %o %s\n", path + 1, unsigned(status.st_gid), unsigned(status.st_mode & 07777),
+                         attributes.empty() ? "-" : attributes.c_str());
             std::fclose(log);
         }
     }

@@ -32,6 +32,7 @@
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -294,7 +295,7 @@ TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
 // byte for byte, through a symbolic link too, a new file is not left behind, and nothing else is.
 TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 {
-    enum class Target { File, Link, NewFile };
+    enum class Target { File, Link, NewFile, NewFileThroughLink };
     struct Case {
         const char* Name;
         int LeaveKiB;
@@ -306,6 +307,7 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
         {"fills part way, saved through a symbolic link", 8, Target::Link},
         {"a new file, full before the first byte", 0, Target::NewFile},
         {"a new file, fills part way", 8, Target::NewFile},
+        {"a new file through a link to a name without a file, fills part way", 8, Target::NewFileThroughLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -317,16 +319,22 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
         const QString link = Path(QStringLiteral("link.qel"));
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(old, link));
+        const QString newFile = tmpfs.Folder + QStringLiteral("/new.qel");
+        const QString dangling = Path(QStringLiteral("dangling.qel"));
+        QFile::remove(dangling);
+        ASSERT_TRUE(QFile::link(newFile, dangling));
         ASSERT_TRUE(tmpfs.FillUp(c.LeaveKiB));
         const QStringList entries = Entries(tmpfs.Folder);
 
-        const QString path = c.Through == Target::File   ? old
-                             : c.Through == Target::Link ? link
-                                                         : tmpfs.Folder + QStringLiteral("/new.qel");
+        const QString path = c.Through == Target::File      ? old
+                             : c.Through == Target::Link    ? link
+                             : c.Through == Target::NewFile ? newFile
+                                                            : dangling;
         EXPECT_FALSE(SaveKeytableFile(path, OtherRecord()));
         EXPECT_EQ(ReadAll(old), oldBytes);
         EXPECT_EQ(Entries(tmpfs.Folder), entries);
         EXPECT_EQ(QFileInfo(link).symLinkTarget(), old);
+        EXPECT_EQ(QFileInfo(dangling).symLinkTarget(), newFile);
     }
 }
 
@@ -525,6 +533,7 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         bool Replaced;               // a new file renamed over the old, else written in place
         bool ThroughFuse = false;    // the folder served through FUSE, which logs each first write
         bool InheritingFolder = false;  // the folder gives new files an access list (after the old one is made)
+        const char* RootsAttribute = nullptr;  // one more attribute, set by root, that the user may read
     };
     const Case cases[] = {
         {"root's own file of another group", false, {}, true},
@@ -532,6 +541,9 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         {"the user's file of a group that the user is not in", true, {}, false},
         {"root's own file of another group, on a disk without unnamed temporary files", false, {}, true, true},
         {"root's own file in a folder that gives each new file an access list", false, {}, true, false, true},
+        // A new file could not carry it: only root may set such an attribute.
+        {"the user's file with an attribute that only root may set", true, {ProjectGroup}, false, false, false,
+         "security.k4m"},
     };
     const QString folder = Path(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -553,6 +565,9 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         if (c.InheritingFolder) {
             ASSERT_TRUE(GiveDefaultAccessList(folder)) << std::strerror(errno);
         }
+        if (c.RootsAttribute) {
+            ASSERT_EQ(setxattr(NativePath(path).constData(), c.RootsAttribute, "root", 4, 0), 0) << std::strerror(errno);
+        }
         const struct stat before = StatusOf(path);
 
         if (c.ByNobody) {
@@ -564,11 +579,12 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         if (c.ThroughFuse) {
             const QList<QByteArray> lines = ReadAll(firstWrites).trimmed().split('\n');
             ASSERT_EQ(lines.size(), 1);
-            // The name the file has then, its group and its mode.
+            // The name the file has then, its group, its mode and its attributes.
             const QList<QByteArray> first = lines[0].split(' ');
-            ASSERT_EQ(first.size(), 3);
+            ASSERT_EQ(first.size(), 4);
             EXPECT_EQ(first[1], QByteArray::number(ProjectGroup)) << "the new file's group at its first write";
             EXPECT_EQ(first[2], QByteArray("640")) << "the new file's mode at its first write";
+            EXPECT_EQ(first[3], QByteArray("user.k4m")) << "the new file's attributes at its first write";
         }
         EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
         const struct stat after = StatusOf(path);
@@ -577,7 +593,10 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         EXPECT_EQ(after.st_gid, ProjectGroup);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(AttributeOf(path, "user.k4m"), QByteArray("kept"));
-        EXPECT_EQ(AttributeNamesOf(path), QList<QByteArray>{"user.k4m"});
+        QList<QByteArray> attributes = {"user.k4m"};
+        if (c.RootsAttribute)
+            attributes.prepend(c.RootsAttribute);
+        EXPECT_EQ(AttributeNamesOf(path), attributes);
         EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("shared.qel")});
         ASSERT_TRUE(QFile::remove(path));
         if (c.InheritingFolder) {
@@ -906,47 +925,71 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 
 // Where /proc is not mounted (a chroot, a bare sandbox), the open cannot go through the descriptor
 // of its look: it opens the name and takes it only when it shows the file that was looked at, not
-// a pipe or another file given the name since. Run
-// in a child process with a mount namespace of its own, without /proc.
+// what is given the name since: a pipe is neither read nor waited on, a terminal does not become
+// the editor's, another file is not read, and nothing stays open. Run in a child process with a
+// mount namespace of its own, without /proc, and a session without a terminal.
 TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
     const QString file = Path(QStringLiteral("sample.qel"));
     ASSERT_TRUE(WriteAll(file, sample));
-    const QString swapped = Path(QStringLiteral("swapped.qel"));
-    ASSERT_TRUE(WriteAll(swapped, sample));
-    const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
-    Descriptor swappedInWriter;
-    ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
+    const QString fullPipe = Path(QStringLiteral("full-pipe.qel"));
+    Descriptor fullPipeWriter;
+    ASSERT_TRUE(MakeFullFifo(fullPipe, fullPipeWriter, sample));
+    const QString emptyPipe = Path(QStringLiteral("empty-pipe.qel"));
+    ASSERT_TRUE(MakeFifo(emptyPipe));
+    Terminal terminal;
+    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
+    const QString terminalLink = Path(QStringLiteral("terminal.qel"));
+    ASSERT_TRUE(QFile::link(terminal.Path, terminalLink));
     const QString other = Path(QStringLiteral("other.qel"));
     ASSERT_TRUE(WriteAll(other, sample));
+    // What the name of a regular file is given to right after the open looked at it.
+    const QString swappedIns[] = {fullPipe, emptyPipe, terminalLink, other};
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        alarm(10);  // an open that waits ends the child, and fails the test, instead of hanging it
+        if (setsid() < 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
             || umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0)
             _exit(2);
-        // The file looked at, or nothing: a name given to a pipe after the look is not read.
-        const bool read = LoadKeytableFile(file) == SampleRecord();
-        AfterLookingAtPath = [&](const QString&) {
-            ::rename(NativePath(swappedIn).constData(), NativePath(swapped).constData());
+        const auto openDescriptors = [] {
+            int count = 0;
+            for (int fd = 0; fd < 1024; ++fd)
+                count += ::fcntl(fd, F_GETFD) >= 0 ? 1 : 0;
+            return count;
         };
-        const bool swapRefused = LoadKeytableFile(swapped) == std::nullopt;
-        AfterLookingAtPath = [&](const QString&) {
-            ::rename(NativePath(other).constData(), NativePath(file).constData());
-        };
-        const bool otherRefused = LoadKeytableFile(file) == std::nullopt;
-        _exit((read ? 0 : 4) | (swapRefused ? 0 : 8) | (otherRefused ? 0 : 16));
+        const int before = openDescriptors();
+        int failures = LoadKeytableFile(file) == SampleRecord() ? 0 : 4;
+        int row = 0;
+        for (const QString& swappedIn : swappedIns) {
+            const QString name = Path(QStringLiteral("swapped%1.qel").arg(++row));
+            if (!WriteAll(name, sample))
+                _exit(2);
+            AfterLookingAtPath = [&](const QString&) {
+                ::rename(NativePath(swappedIn).constData(), NativePath(name).constData());
+            };
+            if (LoadKeytableFile(name) != std::nullopt)
+                failures |= 8;
+        }
+        AfterLookingAtPath = nullptr;
+        if (::open("/dev/tty", O_RDONLY | O_CLOEXEC) >= 0)
+            failures |= 16;
+        if (openDescriptors() != before)
+            failures |= 32;
+        _exit(failures);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the open waited on what took the name";
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 2) << "cannot unmount /proc in a mount namespace of its own";
     EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the file was not read";
-    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the pipe given the name after the look was taken";
-    EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the file given the name after the look was read";
-    EXPECT_EQ(BytesInPipe(swappedInWriter.Get()), sample.size()) << "the pipe was read";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "what was given the name after the look was taken";
+    EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the terminal became the editor's";
+    EXPECT_EQ(WEXITSTATUS(status) & 32, 0) << "a descriptor was left open";
+    EXPECT_EQ(BytesInPipe(fullPipeWriter.Get()), sample.size()) << "the pipe was read";
 }
 
 }  // namespace
