@@ -24,7 +24,8 @@ run: build
 		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/editor/k4m-editor; \
 	fi
 
-# A test without a time limit of its own gets that of tests/CMakeLists.txt (K4M_TEST_TIMEOUT).
+# Every test has a time limit of its own (K4M_TEST_TIMEOUT of tests/CMakeLists.txt, longer for the
+# Xvfb tests); --timeout gives one to any test that should come without it.
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK4M_BUILD_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)

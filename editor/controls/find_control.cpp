@@ -26,7 +26,8 @@ QWidget* FindControl(QWidget* window, int id)
                 auto* widget = qobject_cast<QWidget*>(child);
                 if (!widget || widget->isWindow())
                     continue;
-                if (ControlIdOf(widget) == id)
+                // A widget that the builder did not make has no id, not the id of static texts.
+                if (widget->property(CONTROL_ID_PROPERTY).isValid() && ControlIdOf(widget) == id)
                     return widget;
                 next.append(widget);
             }

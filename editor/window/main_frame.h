@@ -1,7 +1,8 @@
 #pragma once
-// The editor's one top-level window: the menu bar of menu 128, toolbar 328, a status bar with one
-// message pane, and the main view. It is fixed at the size that shows the whole form with its
-// bars, and fits itself again when the toolbar is docked at another side or floated.
+// The editor's one top-level window: the menu bar of menu IDR_MAINFRAME, toolbar IDR_TOOLBAR, a
+// status bar with one message pane, and the main view. It is fixed at the size that shows the
+// whole form with its bars, and fits itself again when the toolbar is docked at another side or
+// floated.
 
 #include "language/language_holder.h"
 #include "resources/version_resource.h"
