@@ -280,8 +280,9 @@ TEST_F(KeytableCommands, OpenDialogRefusesANameThatIsNotThere)
 }
 
 // What is not a regular file is refused before it is opened, and never waited on: the message of
-// a file that cannot be opened, with its reason, and nothing changes. Should the command wait all the same, the guard ends the wait (a
-// waiting reader of a pipe then gets a whole file), so that the test fails, not hangs.
+// a file that cannot be opened, with its reason, and nothing changes. Should the command wait all
+// the same, the guard ends the wait (a waiting reader of a pipe then gets a whole file), so that
+// the test fails, not hangs.
 TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
