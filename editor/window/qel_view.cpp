@@ -144,18 +144,18 @@ bool CQelView::OnUpdateCmdUI(unsigned id, QAction* cmdUI)
     return true;
 }
 
-void CQelView::EnableByFlag(QAction* cmdUI, std::size_t flag) const
+void CQelView::EnableByFlag(QAction* cmdUI, CommandFlag flag) const
 {
     cmdUI->setEnabled(CommandEnabled[flag]);
 }
 
-void CQelView::OnUpdateNewProject(QAction* cmdUI) { EnableByFlag(cmdUI, 0); }
-void CQelView::OnUpdateSaveKeytableAs(QAction* cmdUI) { EnableByFlag(cmdUI, 1); }
-void CQelView::OnUpdateOpenKeytable(QAction* cmdUI) { EnableByFlag(cmdUI, 2); }
-void CQelView::OnUpdateUploadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 3); }
-void CQelView::OnUpdateDownloadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 4); }
-void CQelView::OnUpdateClearDevice(QAction* cmdUI) { EnableByFlag(cmdUI, 5); }
-void CQelView::OnUpdateDeviceInfo(QAction* cmdUI) { EnableByFlag(cmdUI, 6); }
+void CQelView::OnUpdateNewProject(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_NEW_PROJECT); }
+void CQelView::OnUpdateSaveKeytableAs(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_SAVE_KEYTABLE_AS); }
+void CQelView::OnUpdateOpenKeytable(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_OPEN_KEYTABLE); }
+void CQelView::OnUpdateUploadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_UPLOAD_SETTINGS); }
+void CQelView::OnUpdateDownloadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_DOWNLOAD_SETTINGS); }
+void CQelView::OnUpdateClearDevice(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_CLEAR_DEVICE); }
+void CQelView::OnUpdateDeviceInfo(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_DEVICE_INFO); }
 
 QMessageBox::StandardButton CQelView::ShowViewMessage(unsigned textId, unsigned captionId,
                                                       QMessageBox::StandardButtons buttons,
