@@ -119,14 +119,18 @@ void CFormViewMouse::DoDataExchange()
 void CFormViewMouse::OnInitDialog()
 {
     FunctionList->setCurrentIndex(ItemOff);
-    std::array<CHexEdit*, 12> edits = {AxisMaxEdit, AxisMinEdit, DeadZoneXYEdit, DeadZoneZEdit};
-    std::copy(BallisticTableEdits.begin(), BallisticTableEdits.end(), edits.begin() + 4);
-    for (CHexEdit* edit : edits) {
+    // Every edit of the page takes up to three decimal digits: the four of the axes, then the
+    // ballistic table.
+    const auto takeDigits = [](CHexEdit* edit) {
         edit->FilterEnabled = 1;
         edit->SetAllowedChars(QStringLiteral("0123456789"));
         edit->MaxLength = EditMaxLength;
         edit->setText(QStringLiteral("0"));
-    }
+    };
+    for (CHexEdit* edit : {AxisMaxEdit, AxisMinEdit, DeadZoneXYEdit, DeadZoneZEdit})
+        takeDigits(edit);
+    for (CHexEdit* edit : BallisticTableEdits)
+        takeDigits(edit);
 }
 
 void CFormViewMouse::SetDefaults()
