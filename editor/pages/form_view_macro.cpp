@@ -19,7 +19,7 @@ namespace {
 constexpr int CellModeItem = MACRO_MODE_CELL;
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 2> RelabelledControls = {IDC_MODE_LABEL, IDC_CLEAR};
+constexpr auto RelabelledControls = std::to_array<unsigned>({IDC_MODE_LABEL, IDC_CLEAR});
 
 }  // namespace
 

@@ -55,8 +55,8 @@ TEST(DialogBuilder, TemplatesAreFoundByTheirId)
 
 TEST(DialogBuilder, LayerPagesHoldThirtyKeyButtonsInSixRowsOfFive)
 {
-    const std::array<int, 5> x = {4, 58, 112, 166, 220};
-    const std::array<int, 6> y = {4, 57, 108, 161, 212, 265};
+    const std::array x = {4, 58, 112, 166, 220};
+    const std::array y = {4, 57, 108, 161, 212, 265};
     for (int id : {IDD_LAYER_DEFAULT, IDD_LAYER_FN1, IDD_LAYER_FN2}) {
         QWidget page;
         BuildDialog(&page, id);
