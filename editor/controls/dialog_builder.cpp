@@ -1,4 +1,5 @@
 #include "controls/dialog_builder.h"
+
 #include "controls/qt_text.h"
 #include "resources/combo_items_resource.h"
 #include "resources/resource_images.h"

@@ -1,8 +1,8 @@
 #include "dialogs/dialog_key_select.h"
-#include "controls/qt_text.h"
 
 #include "controls/debug_output.h"
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_key_select_macro.h"
-#include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #include "pages/form_view_layer.h"
-#include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "dialogs/dialog_key_select.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #include "pages/form_view_macro.h"
-#include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
