@@ -69,10 +69,8 @@ CFormViewLayer::CFormViewLayer(int templateId, LayerIndex layer, QWidget* parent
 {
     BuildDialog(this, templateId);
     DoDataExchange();
-    for (int i = 0; i < KEY_BUTTON_COUNT; ++i) {
-        connect(Keys[i].Button, &QPushButton::clicked, this,
-                [this, i] { EditKey(Keys[i].Column, Keys[i].Row, i); });
-    }
+    for (const KeyButton& key : Keys)
+        connect(key.Button, &QPushButton::clicked, this, [this, &key] { EditKey(key.Column, key.Row, key.Number); });
     OnInitDialog();
 }
 
