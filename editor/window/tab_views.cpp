@@ -128,16 +128,6 @@ void CTabViews::DeleteAllItems()
         Row->removeTab(Row->count() - 1);
 }
 
-int CTabViews::GetItemCount() const
-{
-    return Row->count();
-}
-
-QString CTabViews::GetItemText(int index) const
-{
-    return Row->tabText(index);
-}
-
 int CTabViews::GetCurSel() const
 {
     return Row->currentIndex();

@@ -53,8 +53,6 @@ public:
     // The items of the row.
     void InsertItem(int index, const QString& text);
     void DeleteAllItems();
-    int GetItemCount() const;
-    QString GetItemText(int index) const;
     int GetCurSel() const;
     void SetCurSel(int index);  // selects a tab; the shown page does not change
     int GetCurFocus() const;
