@@ -29,9 +29,9 @@ public:
     explicit CQelView(HidPlatform& platform, QWidget* parent = nullptr);  // another platform (tests)
     ~CQelView() override;
 
-    // The place of each command's flag in CommandEnabled, by its update handler: Save As comes
-    // before Open, unlike their ids (ID_FILE_NEW, ID_FILE_SAVE_AS, ID_FILE_OPEN, then the keyboard
-    // commands ID_DEVICE_UPLOAD to ID_DEVICE_INFO).
+    // The place of each command's flag in CommandEnabled, named by its update handler: New, Save
+    // As, Open, then the keyboard commands in the order of their ids. Save As (ID_FILE_SAVE_AS)
+    // comes before Open (ID_FILE_OPEN), unlike their ids.
     enum CommandFlag : std::size_t {
         FLAG_NEW_PROJECT,
         FLAG_SAVE_KEYTABLE_AS,
