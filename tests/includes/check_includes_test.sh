@@ -62,7 +62,6 @@ cases=(
   'editor/pages/p.cpp|#include "other.h"|"other.h" is no path from an include root, and several files are named other.h|device/other.h keytables/other.h'
 )
 
-
 # Plant every case in its tree; planted[i] is "tree|file|line number" of case i.
 planted=()
 own=0
