@@ -21,6 +21,10 @@ constexpr std::size_t MAX_ATTRIBUTE_BYTES = 64 * 1024;
 // beyond a few hundred means a device that never stops sending.
 constexpr int MAX_DISCARDED_REPORTS = 256;
 
+// poll takes its time limit in milliseconds as an int: a longer wait is cut into waits of at most
+// this long (about twelve days), each followed by another look at the deadline.
+constexpr std::int64_t MAX_POLL_WAIT_MS = 1 << 30;
+
 std::optional<std::string> ReadAttribute(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -439,7 +443,7 @@ HidReadResult LinuxHidPlatform::Read(HidHandle handle, std::uint8_t* buffer, std
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return HidReadResult::Timeout;
-        const int wait = static_cast<int>(std::min<std::int64_t>(left.count(), 1 << 30));
+        const int wait = static_cast<int>(std::min<std::int64_t>(left.count(), MAX_POLL_WAIT_MS));
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, wait);
         if (ready < 0) {

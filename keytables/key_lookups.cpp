@@ -34,13 +34,15 @@ std::size_t FindRowByScanCode(std::span<const KeyCodeEntry> table, std::uint16_t
     return FirstRow(table, &KeyCodeEntry::ScanCode, key).value_or(0);
 }
 
-int FnGroupOf(KeyCode code)
+static_assert(2 * FN1_GROUP_ROWS == FN_KEY_TABLE_ROWS, "three codes for each FN layer");
+
+FnGroup FnGroupOf(KeyCode code)
 {
     if (code == KEYCODE_NONE)
-        return 0;
+        return FN_GROUP_NONE;
     const auto row =
         FirstRow(std::span<const KeyLabelEntry>(FnKeyTable), &KeyLabelEntry::Code, ValueOf(code));
     if (!row)
-        return 0;
-    return *row < 3 ? 1 : 2;
+        return FN_GROUP_NONE;
+    return *row < FN1_GROUP_ROWS ? FN_GROUP_FN1 : FN_GROUP_FN2;
 }

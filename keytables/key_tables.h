@@ -60,6 +60,15 @@ std::optional<std::size_t> FindRowByCode(std::span<const KeyLabelEntry> table, s
 // First row whose ScanCode equals key; row 0 when none does.
 std::size_t FindRowByScanCode(std::span<const KeyCodeEntry> table, std::uint16_t key);
 
-// The FN group of a code by its low byte (FnKeyTable rows 0-2: 1, rows 3-5: 2); 0 for none
-// and for KEYCODE_NONE.
-int FnGroupOf(KeyCode code);
+// The FN groups of FnKeyTable: its first FN1_GROUP_ROWS rows form the FN1 group, the rows after
+// them the FN2 group.
+enum FnGroup : int {
+    FN_GROUP_NONE = 0,
+    FN_GROUP_FN1 = 1,
+    FN_GROUP_FN2 = 2,
+};
+inline constexpr std::size_t FN1_GROUP_ROWS = 3;
+
+// The FN group of a code by its low byte; FN_GROUP_NONE for a code of neither group and for
+// KEYCODE_NONE.
+FnGroup FnGroupOf(KeyCode code);

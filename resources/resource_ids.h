@@ -97,7 +97,7 @@ inline constexpr int IDC_AXIS_MAX = 1012;
 inline constexpr int IDC_DEAD_ZONE_XY = 1013;
 inline constexpr int IDC_DEAD_ZONE_Z = 1014;
 // Value i of the ballistic table; the sixth edit has the id 5, not 1020.
-inline constexpr std::array<int, 8> IDC_BALLISTIC_TABLE_EDITS = {1015, 1016, 1017, 1018, 1019, 5, 1021, 1022};
+inline constexpr auto IDC_BALLISTIC_TABLE_EDITS = std::to_array<int>({1015, 1016, 1017, 1018, 1019, 5, 1021, 1022});
 inline constexpr int IDC_BALLISTIC_X = 1023;
 inline constexpr int IDC_BALLISTIC_Y = 1024;
 inline constexpr int IDC_BALLISTIC_Z = 1025;
@@ -117,9 +117,9 @@ inline constexpr int IDC_BALLISTIC_TABLE_LABEL = 1064;
 inline constexpr int IDC_FN1_LOCK_KEY = 1002;
 inline constexpr int IDC_FN2_LOCK_KEY = 1003;
 // Custom byte i: bytes 0 to 10 in edits 1030 to 1040, bytes 11 to 15 in edits 1023 to 1027.
-inline constexpr std::array<int, 16> IDC_CUSTOM_BYTE_EDITS = {
+inline constexpr auto IDC_CUSTOM_BYTE_EDITS = std::to_array<int>({
     1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1023, 1024, 1025, 1026, 1027,
-};
+});
 inline constexpr int IDC_CUSTOM_DEFAULTS = 1029;
 inline constexpr int IDC_CUSTOM_BYTES_GROUP = 1065;
 inline constexpr int IDC_LOCK_KEYS_GROUP = 1066;

@@ -1,4 +1,5 @@
 #include "controls/dialog_builder.h"
+
 #include "controls/qt_text.h"
 #include "resources/combo_items_resource.h"
 #include "resources/resource_images.h"
@@ -38,22 +39,30 @@ constexpr int DialogUnitsPerCharHeight = 8;
 constexpr double PixelsPerDialogUnitX = double(TemplateCharWidth) / DialogUnitsPerCharWidth;    // 1.5
 constexpr double PixelsPerDialogUnitY = double(TemplateCharHeight) / DialogUnitsPerCharHeight;  // 1.625
 
-// The average character width as dialog units measure it.
+// A template's point size in pixels, on the screen that templates are laid out for; the dialog
+// font is made no smaller than SmallestFontPixels to fit its characters.
+constexpr double ScreenDotsPerInch = 96.0;
+constexpr double PointsPerInch = 72.0;
+constexpr int SmallestFontPixels = 6;
+
+// The average character width as dialog units measure it, over the letters of both cases.
 int AverageCharWidth(const QFont& font)
 {
-    const int width = QFontMetrics(font).horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return (width / 26 + 1) / 2;
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int width = QFontMetrics(font).horizontalAdvance(letters);
+    // Twice the average, plus one, halved: the average rounded to the nearest pixel.
+    const int twiceAverage = width / (int(letters.size()) / 2);
+    return (twiceAverage + 1) / 2;
 }
 
 // The system's font in the template's point size, made smaller until its characters are no
 // larger than those the template was laid out for, so that the texts fit their controls.
 QFont DialogFont(QFont font, int pointSize)
 {
-    int pixels = int(std::lround(pointSize * 96.0 / 72.0));
+    int pixels = int(std::lround(pointSize * ScreenDotsPerInch / PointsPerInch));
     font.setPixelSize(pixels);
-    while (pixels > 6 && (AverageCharWidth(font) > TemplateCharWidth
-                          || QFontMetrics(font).height() > TemplateCharHeight)) {
+    while (pixels > SmallestFontPixels
+           && (AverageCharWidth(font) > TemplateCharWidth || QFontMetrics(font).height() > TemplateCharHeight)) {
         font.setPixelSize(--pixels);
     }
     return font;

@@ -1,4 +1,5 @@
 #include "controls/hex_edit.h"
+
 #include "controls/qt_text.h"
 
 #include <QInputMethodEvent>

@@ -15,7 +15,7 @@
 namespace {
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 2> RelabelledControls = {IDC_OK, IDC_CANCEL};
+constexpr auto RelabelledControls = std::to_array<unsigned>({IDC_OK, IDC_CANCEL});
 
 // The empty step's value is never a time to offer.
 constexpr int TimeCount = MACRO_STEP_EMPTY;

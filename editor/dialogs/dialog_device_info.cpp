@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::array<unsigned, 1> RelabelledControls = {IDC_OK};
+constexpr auto RelabelledControls = std::to_array<unsigned>({IDC_OK});
 
 // Shown in place of a version that cannot be had.
 constexpr std::uint16_t UNKNOWN_FIRMWARE_VERSION = 0xCCCC;

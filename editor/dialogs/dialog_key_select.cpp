@@ -1,8 +1,8 @@
 #include "dialogs/dialog_key_select.h"
-#include "controls/qt_text.h"
 
 #include "controls/debug_output.h"
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
@@ -16,9 +16,9 @@
 namespace {
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 5> RelabelledControls = {
+constexpr auto RelabelledControls = std::to_array<unsigned>({
     IDC_OK, IDC_CANCEL, IDC_CLEAR, IDC_OR_LABEL, IDC_KEY_LABEL,
-};
+});
 
 }  // namespace
 

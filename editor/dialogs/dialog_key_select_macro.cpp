@@ -1,7 +1,7 @@
 #include "dialogs/dialog_key_select_macro.h"
-#include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 3> RelabelledControls = {IDC_OK, IDC_CANCEL, IDC_KEY_LABEL};
+constexpr auto RelabelledControls = std::to_array<unsigned>({IDC_OK, IDC_CANCEL, IDC_KEY_LABEL});
 
 }  // namespace
 

@@ -11,6 +11,18 @@ namespace {
 
 constexpr std::uint32_t NUMBER_MAX = 0xFFFFFFFFu;
 
+// The data lines that the reader takes, numbered from 1 as in the file; image block b is data
+// line DATA_LINE_FIRST_IMAGE_BLOCK + b.
+constexpr std::size_t DATA_LINE_CUSTOM_BYTES = 2;
+constexpr std::size_t DATA_LINE_LOCK_KEYS = 3;
+constexpr std::size_t DATA_LINE_MOUSE_SETTINGS = 4;
+constexpr std::size_t DATA_LINE_FIRST_IMAGE_BLOCK = 8;
+
+// The custom bytes and the pointing-device settings are header records of one size.
+constexpr std::size_t HEADER_RECORD_BYTES = 16;
+static_assert(CUSTOM_BYTE_COUNT == HEADER_RECORD_BYTES && sizeof(MouseSettings) == HEADER_RECORD_BYTES);
+using HeaderRecordBytes = std::array<std::uint8_t, HEADER_RECORD_BYTES>;
+
 int DigitValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -60,10 +72,11 @@ std::uint32_t ReadHexNumber(QStringView text)
 
 std::uint8_t LowByte(std::uint32_t number) { return std::uint8_t(number & 0xFF); }
 
-// The first 16 bytes of a header line; the bytes a shorter line does not give are 0x00.
-std::array<std::uint8_t, 16> HeaderRecord(QStringView line)
+// The first HEADER_RECORD_BYTES bytes of a header line; the bytes a shorter line does not give
+// are 0x00.
+HeaderRecordBytes HeaderRecord(QStringView line)
 {
-    std::array<std::uint8_t, 16> record = {};
+    HeaderRecordBytes record = {};
     const std::vector<std::uint8_t> bytes = HexToBytes(line);
     std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
     return record;
@@ -164,10 +177,10 @@ std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
         return number <= lines.size() ? lines[number - 1] : QStringView();
     };
 
-    // The image from data line 8 on, whatever the lengths of its lines.
+    // The image from its first data line on, whatever the lengths of its lines.
     ConfigImage image;
     image.reserve(IMAGE_BYTES);
-    for (std::size_t number = 8; number <= lines.size(); ++number) {
+    for (std::size_t number = DATA_LINE_FIRST_IMAGE_BLOCK; number <= lines.size(); ++number) {
         const std::vector<std::uint8_t> lineBytes = HexToBytes(dataLine(number));
         if (image.size() + lineBytes.size() > IMAGE_BYTES)
             return std::nullopt;
@@ -177,13 +190,13 @@ std::optional<KeytableRecord> ReadKeytable(const QByteArray& bytes)
         return std::nullopt;
 
     KeytableRecord record;
-    const std::array<std::uint8_t, 16> customBytes = HeaderRecord(dataLine(2));
+    const HeaderRecordBytes customBytes = HeaderRecord(dataLine(DATA_LINE_CUSTOM_BYTES));
     for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
         record.CustomByteTexts[i] = HexByte(customBytes[i]);
-    const std::uint8_t lockKeys = LowByte(ReadHexNumber(dataLine(3)));
+    const std::uint8_t lockKeys = LowByte(ReadHexNumber(dataLine(DATA_LINE_LOCK_KEYS)));
     record.Fn1LockKey = Fn1LockKeyOf(lockKeys);
     record.Fn2LockKey = Fn2LockKeyOf(lockKeys);
-    record.Mouse = MouseSettingsFromBytes(HeaderRecord(dataLine(4)));
+    record.Mouse = MouseSettingsFromBytes(HeaderRecord(dataLine(DATA_LINE_MOUSE_SETTINGS)));
     record.Image = std::move(image);
     return record;
 }

@@ -16,9 +16,9 @@ namespace {
 
 // Controls that take their text from the language, in the order they are set. No edit is among
 // them, although the last custom-byte edit (1027) shares its id with a string.
-constexpr std::array<unsigned, 3> RelabelledControls = {
+constexpr auto RelabelledControls = std::to_array<unsigned>({
     IDC_CUSTOM_BYTES_GROUP, IDC_LOCK_KEYS_GROUP, IDC_CUSTOM_DEFAULTS,
-};
+});
 
 constexpr int EditMaxLength = 2;
 

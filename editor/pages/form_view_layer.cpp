@@ -1,7 +1,7 @@
 #include "pages/form_view_layer.h"
-#include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "dialogs/dialog_key_select.h"
 #include "resources/resource_ids.h"
 
@@ -15,9 +15,13 @@ constexpr std::uint8_t LayerRows = 24;
 static_assert(LayerColumns * LayerRows == LAYER_ENTRIES, "the key matrix is the layer");
 
 // The buttons stand in six rows of five: each row of buttons is one matrix column, each column of
-// buttons one matrix row. Key i is in button row i / 5 and button column i % 5.
-constexpr std::array<std::uint8_t, 6> MatrixColumnOfButtonRow = {12, 13, 14, 15, 2, 3};
-constexpr std::array<std::uint8_t, 5> MatrixRowOfButtonColumn = {6, 8, 4, 2, 0};
+// buttons one matrix row. Key i is in button row i / ButtonColumns and button column
+// i % ButtonColumns.
+constexpr auto MatrixColumnOfButtonRow = std::to_array<std::uint8_t>({12, 13, 14, 15, 2, 3});
+constexpr auto MatrixRowOfButtonColumn = std::to_array<std::uint8_t>({6, 8, 4, 2, 0});
+constexpr int ButtonColumns = int(MatrixRowOfButtonColumn.size());
+static_assert(MatrixColumnOfButtonRow.size() * MatrixRowOfButtonColumn.size() == KEY_BUTTON_COUNT,
+              "a button for each key");
 
 // A code that no row names has the empty label of row 0.
 QString LabelOf(KeyCode code)
@@ -65,10 +69,8 @@ CFormViewLayer::CFormViewLayer(int templateId, LayerIndex layer, QWidget* parent
 {
     BuildDialog(this, templateId);
     DoDataExchange();
-    for (int i = 0; i < KEY_BUTTON_COUNT; ++i) {
-        connect(Keys[i].Button, &QPushButton::clicked, this,
-                [this, i] { EditKey(Keys[i].Column, Keys[i].Row, i); });
-    }
+    for (const KeyButton& key : Keys)
+        connect(key.Button, &QPushButton::clicked, this, [this, &key] { EditKey(key.Column, key.Row, key.Number); });
     OnInitDialog();
 }
 
@@ -88,8 +90,8 @@ void CFormViewLayer::ResetKeys()
     for (int i = 0; i < KEY_BUTTON_COUNT; ++i) {
         KeyButton& key = Keys[i];
         key.Number = std::uint8_t(i);
-        key.Column = MatrixColumnOfButtonRow[i / 5];
-        key.Row = MatrixRowOfButtonColumn[i % 5];
+        key.Column = MatrixColumnOfButtonRow[i / ButtonColumns];
+        key.Row = MatrixRowOfButtonColumn[i % ButtonColumns];
         key.Code = KEYCODE_NONE;
         UpdateKeyCaption(i);
         key.Button->setEnabled(true);

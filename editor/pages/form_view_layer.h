@@ -16,7 +16,7 @@ class QPushButton;
 inline constexpr int KEY_BUTTON_COUNT = 30;
 
 struct KeyButton {
-    std::uint8_t Number = 0;  // 0 to 29
+    std::uint8_t Number = 0;  // 0 to 29: the key's place in Keys, which a click on its button edits
     std::uint8_t Column = 0;  // matrix column, 0 to 15
     std::uint8_t Row = 0;     // matrix row, 0 to 23
     KeyCode Code = KEYCODE_NONE;

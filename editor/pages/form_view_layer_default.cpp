@@ -17,28 +17,29 @@ void CFormViewDefault::OnKeyChosen(std::uint8_t column, std::uint8_t row, KeyCod
         DebugOutput(QStringLiteral("Key löschen\n"));
 
     // Only the low byte decides the group; the whole code goes to the FN page, a modifier with it.
-    const int previousGroup = FnGroupOf(previous);
-    const int group = FnGroupOf(code);
+    const FnGroup previousGroup = FnGroupOf(previous);
+    const FnGroup group = FnGroupOf(code);
     // Clearing the key clears that group's page there. A key that leaves its FN group for another
     // code takes its copy off that group's page, where it would otherwise stay, disabled, for
     // good; a code of that layer's own (from the keyboard or a file) stays.
-    if (previousGroup != 0 && previousGroup != group
+    if (previousGroup != FN_GROUP_NONE && previousGroup != group
         && (code == KEYCODE_NONE || FnPageCode(previousGroup, index) == previous)) {
         LinkOnFnPage(previousGroup, column, row, KEYCODE_NONE, index);
     }
-    if (group != 0)
+    if (group != FN_GROUP_NONE)
         LinkOnFnPage(group, column, row, code, index);
 }
 
-void CFormViewDefault::LinkOnFnPage(int group, std::uint8_t column, std::uint8_t row, KeyCode code, int index)
+void CFormViewDefault::LinkOnFnPage(FnGroup group, std::uint8_t column, std::uint8_t row, KeyCode code,
+                                    int index)
 {
-    if (group == 1)
+    if (group == FN_GROUP_FN1)
         Fn1Page->LinkKey(column, row, code, index);
     else
         Fn2Page->LinkKey(column, row, code, index);
 }
 
-KeyCode CFormViewDefault::FnPageCode(int group, int index) const
+KeyCode CFormViewDefault::FnPageCode(FnGroup group, int index) const
 {
-    return group == 1 ? Fn1Page->Keys[index].Code : Fn2Page->Keys[index].Code;
+    return group == FN_GROUP_FN1 ? Fn1Page->Keys[index].Code : Fn2Page->Keys[index].Code;
 }

@@ -20,7 +20,7 @@ protected:
     void OnKeyChosen(std::uint8_t column, std::uint8_t row, KeyCode previous, KeyCode code, int index) override;
 
 private:
-    void LinkOnFnPage(int group, std::uint8_t column, std::uint8_t row, KeyCode code, int index);
+    void LinkOnFnPage(FnGroup group, std::uint8_t column, std::uint8_t row, KeyCode code, int index);
     // The code that the FN page of group shows at key index.
-    KeyCode FnPageCode(int group, int index) const;
+    KeyCode FnPageCode(FnGroup group, int index) const;
 };

@@ -1,7 +1,7 @@
 #include "pages/form_view_macro.h"
-#include "controls/qt_text.h"
 
 #include "controls/dialog_builder.h"
+#include "controls/qt_text.h"
 #include "device/usb_device.h"
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int CellModeItem = MACRO_MODE_CELL;
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 2> RelabelledControls = {IDC_MODE_LABEL, IDC_CLEAR};
+constexpr auto RelabelledControls = std::to_array<unsigned>({IDC_MODE_LABEL, IDC_CLEAR});
 
 }  // namespace
 

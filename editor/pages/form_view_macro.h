@@ -59,6 +59,7 @@ private:
     std::uint8_t SelectedMacroNumber() const;
     // The mode that the list shows; "Stable" with no selection.
     std::uint8_t SelectedMode() const;
-    // Record m of Device, or nullptr for a number that names no macro: nothing is written then.
+    // Record macroNumber of Device, or nullptr for a number that names no macro: nothing is
+    // written then.
     std::uint8_t* Record(std::uint8_t macroNumber) const;
 };

@@ -15,33 +15,39 @@
 namespace {
 
 // The boxes of bits 0 to 3 of the ballistic switches.
-constexpr std::array<int, 4> BallisticOptionBoxIds = {
+constexpr auto BallisticOptionBoxIds = std::to_array<int>({
     IDC_BALLISTIC_X, IDC_BALLISTIC_Y, IDC_BALLISTIC_Z, IDC_BALLISTIC_Z_SLOW,
-};
+});
 // The boxes of bits 0 to 7 of the option switches. They stand in the order of their ids,
 // IDC_ANALOG_WHEEL to IDC_INVERT_Z, but bit 2 is the fourth box and bit 3 the third.
-constexpr std::array<int, 8> OptionBoxIds = {
+constexpr auto OptionBoxIds = std::to_array<int>({
     IDC_ANALOG_WHEEL, IDC_OPTICAL_WHEEL, IDC_AUTO_CENTER, IDC_AUTO_RANGE,
     IDC_REDUCE_RANGE, IDC_INVERT_X, IDC_INVERT_Y, IDC_INVERT_Z,
-};
+});
 
 // Controls that take their text from the language, in the order they are set.
-constexpr std::array<unsigned, 17> RelabelledControls = {
+constexpr auto RelabelledControls = std::to_array<unsigned>({
     IDC_FUNCTION_LABEL, IDC_OPTIONS_LABEL,
     IDC_ANALOG_WHEEL, IDC_OPTICAL_WHEEL, IDC_AUTO_CENTER, IDC_AUTO_RANGE,
     IDC_REDUCE_RANGE, IDC_INVERT_X, IDC_INVERT_Y, IDC_INVERT_Z,
     IDC_AXIS_MIN_LABEL, IDC_AXIS_MAX_LABEL, IDC_DEAD_ZONE_XY_LABEL, IDC_DEAD_ZONE_Z_LABEL,
     IDC_BALLISTIC_OPTIONS_LABEL, IDC_BALLISTIC_TABLE_LABEL, IDC_MOUSE_DEFAULTS,
-};
+});
 
 // The function code of each item of the function list; the last two items are not in code order.
-constexpr std::array<std::uint8_t, 5> FunctionOfItem = {
+constexpr auto FunctionOfItem = std::to_array<std::uint8_t>({
     MOUSE_FN_TRACKBALL, MOUSE_FN_JOYSTICK, MOUSE_FN_QUADRANT, MOUSE_FN_OFF, MOUSE_FN_QUADRANT_SLOW,
-};
+});
 // "Off" also shows every code that the list does not name.
 constexpr int ItemOff = 3;
 
 constexpr int EditMaxLength = 3;
+
+// One control for each element of the page's arrays.
+static_assert(BallisticOptionBoxIds.size() == std::tuple_size_v<decltype(CFormViewMouse::BallisticOptionBoxes)>);
+static_assert(OptionBoxIds.size() == std::tuple_size_v<decltype(CFormViewMouse::OptionBoxes)>);
+static_assert(IDC_BALLISTIC_TABLE_EDITS.size() == std::tuple_size_v<decltype(CFormViewMouse::BallisticTableEdits)>);
+static_assert(IDC_BALLISTIC_TABLE_EDITS.size() == std::tuple_size_v<decltype(MouseSettings::BallisticTable)>);
 
 // What the page shows after SetDefaults.
 constexpr MouseSettings DefaultSettings = {
@@ -119,14 +125,18 @@ void CFormViewMouse::DoDataExchange()
 void CFormViewMouse::OnInitDialog()
 {
     FunctionList->setCurrentIndex(ItemOff);
-    std::array<CHexEdit*, 12> edits = {AxisMaxEdit, AxisMinEdit, DeadZoneXYEdit, DeadZoneZEdit};
-    std::copy(BallisticTableEdits.begin(), BallisticTableEdits.end(), edits.begin() + 4);
-    for (CHexEdit* edit : edits) {
+    // Every edit of the page takes up to three decimal digits: the four of the axes, then the
+    // ballistic table.
+    const auto takeDigits = [](CHexEdit* edit) {
         edit->FilterEnabled = 1;
         edit->SetAllowedChars(QStringLiteral("0123456789"));
         edit->MaxLength = EditMaxLength;
         edit->setText(QStringLiteral("0"));
-    }
+    };
+    for (CHexEdit* edit : {AxisMaxEdit, AxisMinEdit, DeadZoneXYEdit, DeadZoneZEdit})
+        takeDigits(edit);
+    for (CHexEdit* edit : BallisticTableEdits)
+        takeDigits(edit);
 }
 
 void CFormViewMouse::SetDefaults()

@@ -21,6 +21,7 @@ namespace {
 const char* const ProvisionalTabCaptions[] = {
     "Layout Default", "Layout FN1", "Layout FN2", "Mausoptionen", "Other", "Macros",
 };
+static_assert(std::size(ProvisionalTabCaptions) == TAB_PAGE_COUNT, "one caption for each page");
 
 // The view's message map: each command with its handler and its update handler.
 struct CommandEntry {
@@ -87,14 +88,14 @@ void CQelView::OnInitialUpdate()
     for (int i = 0; i < Tabs->PageCount; ++i)
         Tabs->InsertItem(i, QString::fromLatin1(ProvisionalTabCaptions[i]));
     Tabs->CreatePages();
-    Tabs->SetCurSel(0);
+    Tabs->SetCurSel(PAGE_DEFAULT);
 
-    DefaultPage = static_cast<CFormViewDefault*>(Tabs->Pages[0]);
-    Fn1Page = static_cast<CFormViewFn1*>(Tabs->Pages[1]);
-    Fn2Page = static_cast<CFormViewFn2*>(Tabs->Pages[2]);
-    MousePage = static_cast<CFormViewMouse*>(Tabs->Pages[3]);
-    CustomPage = static_cast<CFormViewCustom*>(Tabs->Pages[4]);
-    MacroPage = static_cast<CFormViewMacro*>(Tabs->Pages[5]);
+    DefaultPage = Tabs->PageAt<CFormViewDefault>(PAGE_DEFAULT);
+    Fn1Page = Tabs->PageAt<CFormViewFn1>(PAGE_FN1);
+    Fn2Page = Tabs->PageAt<CFormViewFn2>(PAGE_FN2);
+    MousePage = Tabs->PageAt<CFormViewMouse>(PAGE_MOUSE);
+    CustomPage = Tabs->PageAt<CFormViewCustom>(PAGE_CUSTOM);
+    MacroPage = Tabs->PageAt<CFormViewMacro>(PAGE_MACRO);
 
     DefaultPage->Device = &Device;
     Fn1Page->Device = &Device;
@@ -144,18 +145,18 @@ bool CQelView::OnUpdateCmdUI(unsigned id, QAction* cmdUI)
     return true;
 }
 
-void CQelView::EnableByFlag(QAction* cmdUI, std::size_t flag) const
+void CQelView::EnableByFlag(QAction* cmdUI, CommandFlag flag) const
 {
     cmdUI->setEnabled(CommandEnabled[flag]);
 }
 
-void CQelView::OnUpdateNewProject(QAction* cmdUI) { EnableByFlag(cmdUI, 0); }
-void CQelView::OnUpdateSaveKeytableAs(QAction* cmdUI) { EnableByFlag(cmdUI, 1); }
-void CQelView::OnUpdateOpenKeytable(QAction* cmdUI) { EnableByFlag(cmdUI, 2); }
-void CQelView::OnUpdateUploadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 3); }
-void CQelView::OnUpdateDownloadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, 4); }
-void CQelView::OnUpdateClearDevice(QAction* cmdUI) { EnableByFlag(cmdUI, 5); }
-void CQelView::OnUpdateDeviceInfo(QAction* cmdUI) { EnableByFlag(cmdUI, 6); }
+void CQelView::OnUpdateNewProject(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_NEW_PROJECT); }
+void CQelView::OnUpdateSaveKeytableAs(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_SAVE_KEYTABLE_AS); }
+void CQelView::OnUpdateOpenKeytable(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_OPEN_KEYTABLE); }
+void CQelView::OnUpdateUploadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_UPLOAD_SETTINGS); }
+void CQelView::OnUpdateDownloadSettings(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_DOWNLOAD_SETTINGS); }
+void CQelView::OnUpdateClearDevice(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_CLEAR_DEVICE); }
+void CQelView::OnUpdateDeviceInfo(QAction* cmdUI) { EnableByFlag(cmdUI, FLAG_DEVICE_INFO); }
 
 QMessageBox::StandardButton CQelView::ShowViewMessage(unsigned textId, unsigned captionId,
                                                       QMessageBox::StandardButtons buttons,

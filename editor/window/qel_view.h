@@ -29,9 +29,22 @@ public:
     explicit CQelView(HidPlatform& platform, QWidget* parent = nullptr);  // another platform (tests)
     ~CQelView() override;
 
-    // One enable flag per command, in this order: ID_FILE_NEW, ID_FILE_SAVE_AS, ID_FILE_OPEN,
-    // ID_DEVICE_UPLOAD, ID_DEVICE_DOWNLOAD, ID_DEVICE_ERASE, ID_DEVICE_INFO.
-    std::array<bool, 7> CommandEnabled = {true, true, true, true, true, true, true};
+    // The place of each command's flag in CommandEnabled, named by its update handler: New, Save
+    // As, Open, then the keyboard commands in the order of their ids. Save As (ID_FILE_SAVE_AS)
+    // comes before Open (ID_FILE_OPEN), unlike their ids.
+    enum CommandFlag : std::size_t {
+        FLAG_NEW_PROJECT,
+        FLAG_SAVE_KEYTABLE_AS,
+        FLAG_OPEN_KEYTABLE,
+        FLAG_UPLOAD_SETTINGS,
+        FLAG_DOWNLOAD_SETTINGS,
+        FLAG_CLEAR_DEVICE,
+        FLAG_DEVICE_INFO,
+        COMMAND_FLAG_COUNT
+    };
+
+    // One enable flag per command; all on from construction on, never changed.
+    std::array<bool, COMMAND_FLAG_COUNT> CommandEnabled = AllCommandsEnabled();
     CTabViews* Tabs = nullptr;  // control IDC_TABS of the form
     int SelectedTab = -1;       // the tab selection kept across SetLanguage
     // Copies of the page pointers of Tabs, set by the first update; not owned.
@@ -82,7 +95,13 @@ public:
 private:
     void OnCreate();
     void DoDataExchange();
-    void EnableByFlag(QAction* cmdUI, std::size_t flag) const;
+    void EnableByFlag(QAction* cmdUI, CommandFlag flag) const;
+    static constexpr std::array<bool, COMMAND_FLAG_COUNT> AllCommandsEnabled()
+    {
+        std::array<bool, COMMAND_FLAG_COUNT> flags = {};
+        flags.fill(true);
+        return flags;
+    }
     // After Device's image was replaced: its layers and macros, and the pages that show them.
     void LoadPagesFromImage();
 };

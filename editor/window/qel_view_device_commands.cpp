@@ -61,16 +61,6 @@ bool FoundOrTell(CQelView* view, const OpenedDevice& keyboard)
     return false;
 }
 
-// FoundOrTell, for the commands that exchange blocks: every request of theirs carries the blank
-// lock code.
-bool FoundForExchanges(CQelView* view, const OpenedDevice& keyboard)
-{
-    if (!FoundOrTell(view, keyboard))
-        return false;
-    view->Device.LockCode = BLANK_LOCK_CODE;
-    return true;
-}
-
 bool EraseDone(const ConfigReport& reply)
 {
     return reply[ERASE_STATUS] == 0;
@@ -83,8 +73,9 @@ void CQelView::OnUploadSettings()
     if (!Confirmed(this, IDS_UPLOAD_QUESTION, IDS_UPLOAD_QUESTION_CAPTION))
         return;
     OpenedDevice keyboard(Device);
-    if (!FoundForExchanges(this, keyboard))
+    if (!FoundOrTell(this, keyboard))
         return;
+    Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
 
     ConfigReport eraseReply;
     eraseReply.fill(0xFF);
@@ -115,8 +106,9 @@ void CQelView::OnUploadSettings()
 void CQelView::OnDownloadSettings()
 {
     OpenedDevice keyboard(Device);
-    if (!FoundForExchanges(this, keyboard))
+    if (!FoundOrTell(this, keyboard))
         return;
+    Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
 
     // A read that stops part of the way would leave an image half the keyboard's and half the
     // one before: the one before is put back, and nothing else is touched.
@@ -136,8 +128,9 @@ void CQelView::OnClearDevice()
     if (!Confirmed(this, IDS_ERASE_QUESTION, IDS_ERASE_QUESTION_CAPTION))
         return;
     OpenedDevice keyboard(Device);
-    if (!FoundForExchanges(this, keyboard))
+    if (!FoundOrTell(this, keyboard))
         return;
+    Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
 
     // A failed exchange leaves the buffer as filled, which then reads as a refusal without a
     // reason.

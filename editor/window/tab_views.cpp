@@ -58,18 +58,22 @@ CTabViews::CTabViews(QWidget* parent)
     : QWidget(parent)
     , Row(new ClickOnlyTabBar(this))
 {
-    Pages = {new CFormViewDefault(this), new CFormViewFn1(this), new CFormViewFn2(this),
-             new CFormViewMouse(this),   new CFormViewCustom(this), new CFormViewMacro(this)};
+    Pages[PAGE_DEFAULT] = new CFormViewDefault(this);
+    Pages[PAGE_FN1] = new CFormViewFn1(this);
+    Pages[PAGE_FN2] = new CFormViewFn2(this);
+    Pages[PAGE_MOUSE] = new CFormViewMouse(this);
+    Pages[PAGE_CUSTOM] = new CFormViewCustom(this);
+    Pages[PAGE_MACRO] = new CFormViewMacro(this);
     for (QWidget* page : Pages)
         page->hide();
 }
 
 void CTabViews::CreatePages()
 {
-    CurrentPage = 0;
+    CurrentPage = PAGE_DEFAULT;
     for (int i = 0; i < PageCount; ++i)
         Pages[i]->hide();
-    Pages[0]->show();
+    Pages[PAGE_DEFAULT]->show();
 
     // Every page takes the same place: the pane below tab 0, inside the frame.
     const QRect tab = GetItemRect(0);
@@ -122,16 +126,6 @@ void CTabViews::DeleteAllItems()
 {
     while (Row->count() > 0)
         Row->removeTab(Row->count() - 1);
-}
-
-int CTabViews::GetItemCount() const
-{
-    return Row->count();
-}
-
-QString CTabViews::GetItemText(int index) const
-{
-    return Row->tabText(index);
 }
 
 int CTabViews::GetCurSel() const

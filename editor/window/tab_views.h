@@ -14,6 +14,17 @@ class QTabBar;
 // from the bottom of tab 0, inside the pane's frame.
 inline constexpr int TAB_PANE_INSET = 3;
 
+// The pages in tab order: index = tab = position in Pages.
+enum TabPage : int {
+    PAGE_DEFAULT,
+    PAGE_FN1,
+    PAGE_FN2,
+    PAGE_MOUSE,
+    PAGE_CUSTOM,
+    PAGE_MACRO,
+    TAB_PAGE_COUNT
+};
+
 class CTabViews : public QWidget {
     Q_OBJECT
 
@@ -22,9 +33,16 @@ public:
     // settings, macros.
     explicit CTabViews(QWidget* parent = nullptr);
 
-    std::array<QWidget*, 6> Pages = {};  // in tab order; owned (children of the control)
-    int CurrentPage = 0;                 // the page that is shown
-    int PageCount = 6;
+    std::array<QWidget*, TAB_PAGE_COUNT> Pages = {};  // in tab order; owned (children of the control)
+    int CurrentPage = 0;                              // the page that is shown
+    int PageCount = TAB_PAGE_COUNT;
+
+    // Page index as the class it was created as.
+    template <class Page>
+    Page* PageAt(TabPage index) const
+    {
+        return static_cast<Page*>(Pages[index]);
+    }
 
     // Places every page in the pane below tab 0 and shows page 0 alone. Tab 0 must exist.
     void CreatePages();
@@ -35,8 +53,6 @@ public:
     // The items of the row.
     void InsertItem(int index, const QString& text);
     void DeleteAllItems();
-    int GetItemCount() const;
-    QString GetItemText(int index) const;
     int GetCurSel() const;
     void SetCurSel(int index);  // selects a tab; the shown page does not change
     int GetCurFocus() const;

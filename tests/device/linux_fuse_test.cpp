@@ -128,8 +128,8 @@ TEST_F(LinuxOverFuse, InterfacesWithoutAccessAreFoundForQueriesAndTheConfigInter
     for (std::size_t i = 0; i < KEYBOARD_INTERFACE_COUNT; ++i) {
         const HidInterface& record = Device->UsbInfo.Interfaces[i];
         EXPECT_EQ(record.ProductString, InterfaceProductStrings[i]) << "record " << i;
-        ASSERT_TRUE(IsOpenHandle(record.WriteHandle)) << "record " << i;
-        if (i == IF_CONFIG)
+        EXPECT_TRUE(IsOpenHandle(record.WriteHandle)) << "record " << i;
+        if (i == IF_CONFIG || !IsOpenHandle(record.WriteHandle))
             continue;
         // Query-only: lengths and attributes are there, reports are not.
         EXPECT_NE(record.Caps.InputReportByteLength, 0) << "record " << i;

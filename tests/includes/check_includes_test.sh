@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# scripts/check-includes on a small tree with one room of each kind, one planted include at a
-# time: what it must let pass, and for each offence the one line it must say.
+# scripts/check-includes on small trees with one room of each kind and planted includes: what it
+# must let pass, and for each offence the one line it must say. Each case is one include line in
+# the file that it names; the check runs once over a tree that holds all the cases that must pass
+# (it must pass that tree), once over a tree that holds all the offences (it must say each of them
+# once, at its line, and nothing else), and once over a tree of its own for each case that adds
+# files, since those files would change what the other cases include.
 # Usage: check_includes_test.sh CHECK   (the path of scripts/check-includes)
 set -euo pipefail
 check=$(realpath "$1")
@@ -8,9 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 make_tree() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree"
-  cd "$work/tree"
+  mkdir -p "$1"
+  cd "$1"
   mkdir -p device keycode keytables resources/dialogs bench tests/support tests/editor/helpers \
     editor/window editor/pages editor/dialogs editor/keytable editor/language editor/controls
   touch device/usb_device.h keycode/key_code.h keytables/key_tables.h resources/resource_ids.h \
@@ -59,26 +62,68 @@ cases=(
   'editor/pages/p.cpp|#include "other.h"|"other.h" is no path from an include root, and several files are named other.h|device/other.h keytables/other.h'
 )
 
-failed=0
+# Plant every case in its tree; planted[i] is "tree|file|line number" of case i.
+planted=()
+own=0
 for entry in "${cases[@]}"; do
   IFS='|' read -r file line says extra <<<"$entry"
-  make_tree
-  mkdir -p "$work/tree/$(dirname "$file")"
-  printf '%s\n' "$line" >>"$work/tree/$file"
+  if [[ -n $extra ]]; then
+    own=$((own + 1))
+    tree=own$own
+  elif [[ -z $says ]]; then
+    tree=passing
+  else
+    tree=offending
+  fi
+  [[ -d $work/$tree ]] || make_tree "$work/$tree"
+  mkdir -p "$work/$tree/$(dirname "$file")"
+  printf '%s\n' "$line" >>"$work/$tree/$file"
   for add in $extra; do
-    mkdir -p "$work/tree/$(dirname "$add")"
-    touch "$work/tree/$add"
+    mkdir -p "$work/$tree/$(dirname "$add")"
+    touch "$work/$tree/$add"
   done
-  status=0
-  output=$(bash "$check" "$work/tree") || status=$?
-  offences=$(grep -c "^check-includes: $file:" <<<"$output" || true)
+  planted+=("$tree|$file|$(wc -l <"$work/$tree/$file")")
+done
+
+# One run of the check per tree, all at once.
+trees=()
+for dir in "$work"/*/; do
+  tree=$(basename "$dir")
+  trees+=("$tree")
+  (
+    status=0
+    bash "$check" "$dir" >"$work/$tree.out" || status=$?
+    echo "$status" >"$work/$tree.status"
+  ) &
+done
+wait
+
+failed=0
+declare -A expected_offences
+for i in "${!cases[@]}"; do
+  IFS='|' read -r file line says extra <<<"${cases[$i]}"
+  IFS='|' read -r tree _ at <<<"${planted[$i]}"
+  output=$(<"$work/$tree.out")
+  status=$(<"$work/$tree.status")
+  offences=$(grep -c "^check-includes: $file:$at:" <<<"$output" || true)
   if [[ -z $says ]]; then
     if ((status != 0 || offences != 0)); then
       echo "FAIL: $file with $line should pass; the check said:"$'\n'"$output"
       failed=1
     fi
-  elif ((status == 0)) || [[ $offences != 1 ]] || ! grep -qF "check-includes: $file:1: $says" <<<"$output"; then
-    echo "FAIL: $file with $line should fail once with: $says; the check said (status $status):"$'\n'"$output"
+  else
+    expected_offences[$tree]=$((${expected_offences[$tree]:-0} + 1))
+    if ((status == 0)) || [[ $offences != 1 ]] || ! grep -qF "check-includes: $file:$at: $says" <<<"$output"; then
+      echo "FAIL: $file with $line should fail once with: $says; the check said (status $status):"$'\n'"$output"
+      failed=1
+    fi
+  fi
+done
+# Nothing but the planted offences: a tree of offences says no more lines than it holds cases.
+for tree in "${trees[@]}"; do
+  said=$(grep -cE '^check-includes: [^ ]+:[0-9]+: ' "$work/$tree.out" || true)
+  if [[ $said != "${expected_offences[$tree]:-0}" ]]; then
+    echo "FAIL: the check said $said offences in $tree, which holds ${expected_offences[$tree]:-0}:"$'\n'"$(<"$work/$tree.out")"
     failed=1
   fi
 done

@@ -158,7 +158,7 @@ TEST(KeyLookupsTest, CommaKeyIsCaptionedBySemicolonInTheStepTable)
 struct FnCase {
     const char* what;
     KeyCode code;
-    int group;
+    FnGroup group;
 };
 
 void PrintTo(const FnCase& c, std::ostream* os) { *os << c.what; }
@@ -172,20 +172,20 @@ TEST_P(FnGroupOfTest, GroupsByTheLowByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, FnGroupOfTest,
-    testing::Values(FnCase{"StickyFn1", 0x00FB, 1},
-                    FnCase{"LockingFn1", 0x00FD, 1},
-                    FnCase{"Fn1", 0x00FF, 1},
-                    FnCase{"StickyFn2", 0x00FA, 2},
-                    FnCase{"LockingFn2", 0x00FC, 2},
-                    FnCase{"Fn2", 0x00FE, 2},
-                    FnCase{"NoneDespiteLowByteFF", KEYCODE_NONE, 0},
-                    FnCase{"HighByteIgnoredMedia", 0x01FF, 1},
-                    FnCase{"HighByteIgnoredModifier", 0xE0FB, 1},
-                    FnCase{"HighByteIgnoredFF", 0xFFFE, 2},
-                    FnCase{"CountingFn", 0x00F9, 0},
-                    FnCase{"Reserved", 0x00F8, 0},
-                    FnCase{"Zero", 0x0000, 0},
-                    FnCase{"HighByteOnly", 0xFB00, 0}),
+    testing::Values(FnCase{"StickyFn1", 0x00FB, FN_GROUP_FN1},
+                    FnCase{"LockingFn1", 0x00FD, FN_GROUP_FN1},
+                    FnCase{"Fn1", 0x00FF, FN_GROUP_FN1},
+                    FnCase{"StickyFn2", 0x00FA, FN_GROUP_FN2},
+                    FnCase{"LockingFn2", 0x00FC, FN_GROUP_FN2},
+                    FnCase{"Fn2", 0x00FE, FN_GROUP_FN2},
+                    FnCase{"NoneDespiteLowByteFF", KEYCODE_NONE, FN_GROUP_NONE},
+                    FnCase{"HighByteIgnoredMedia", 0x01FF, FN_GROUP_FN1},
+                    FnCase{"HighByteIgnoredModifier", 0xE0FB, FN_GROUP_FN1},
+                    FnCase{"HighByteIgnoredFF", 0xFFFE, FN_GROUP_FN2},
+                    FnCase{"CountingFn", 0x00F9, FN_GROUP_NONE},
+                    FnCase{"Reserved", 0x00F8, FN_GROUP_NONE},
+                    FnCase{"Zero", 0x0000, FN_GROUP_NONE},
+                    FnCase{"HighByteOnly", 0xFB00, FN_GROUP_NONE}),
     testing::PrintToStringParamName());
 
 }  // namespace

@@ -66,6 +66,39 @@ struct ProbeCase {
     std::string Version;
 };
 
+// One row: a fatal failure ends this row, and the rows after it still run.
+void ProbeRow(const ProbeCase& c)
+{
+    TempDir dir;
+    const std::vector<std::string> args = c.Args(dir.Path);
+    StandIn keyboard(dir.Path, args);
+    const Ran probe = RunToEnd(dir.Path, "probe", InNamespace(keyboard, {K4M_PROBE, "--image-out", (dir.Path / "image.bin").string()}));
+    ASSERT_EQ(probe.Status, 0) << probe.Err;
+
+    EXPECT_EQ(Fact(probe.Out, "interfaces"), "6") << probe.Out;
+    EXPECT_EQ(Fact(probe.Out, "keyboards"), "1");
+    const char* names[] = {"Keyboard", "MediaControls", "ConfigInterface", "VivErudadi Mouse", "VivErudadi GPIO",
+                           "VivErudadi FastIIC"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Fact(probe.Out, "record " + std::to_string(i)), names[i]);
+    EXPECT_EQ(Fact(probe.Out, "version"), c.Version);
+    EXPECT_EQ(Fact(probe.Out, "read-image").value_or("").substr(0, 2), "0 ");
+    EXPECT_NE(probe.Out.find("\nclosed\n"), std::string::npos);
+
+    if (args.front() == "--flash") {
+        EXPECT_EQ(keyboard.InitialFlash(), ReadBytes(dir.Path / "given.bin"));
+    }
+    ASSERT_EQ(keyboard.Stop(), 0);
+    EXPECT_EQ(ReadBytes(dir.Path / "image.bin"), keyboard.InitialFlash());
+    EXPECT_EQ(keyboard.Flash(), keyboard.InitialFlash()) << "reading changed the flash";
+    const auto result = keyboard.Result();
+    EXPECT_EQ(result.at("K4M_REQUESTS"), "248");
+    EXPECT_EQ(result.at("K4M_READ_BLOCKS"), "248");
+    EXPECT_FALSE(Mounted(keyboard.Dev()));
+    EXPECT_FALSE(fs::exists(keyboard.Dev()));
+    EXPECT_FALSE(fs::exists(keyboard.Sysfs()));
+}
+
 TEST(KeyboardNamespace, TheProbeInsideFindsTheSixInterfacesAndReadsTheFlash)
 {
     const ProbeCase cases[] = {
@@ -82,34 +115,7 @@ TEST(KeyboardNamespace, TheProbeInsideFindsTheSixInterfacesAndReadsTheFlash)
     };
     for (const ProbeCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TempDir dir;
-        const std::vector<std::string> args = c.Args(dir.Path);
-        StandIn keyboard(dir.Path, args);
-        const Ran probe = RunToEnd(dir.Path, "probe", InNamespace(keyboard, {K4M_PROBE, "--image-out", (dir.Path / "image.bin").string()}));
-        ASSERT_EQ(probe.Status, 0) << probe.Err;
-
-        EXPECT_EQ(Fact(probe.Out, "interfaces"), "6") << probe.Out;
-        EXPECT_EQ(Fact(probe.Out, "keyboards"), "1");
-        const char* names[] = {"Keyboard", "MediaControls", "ConfigInterface", "VivErudadi Mouse", "VivErudadi GPIO",
-                               "VivErudadi FastIIC"};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(Fact(probe.Out, "record " + std::to_string(i)), names[i]);
-        EXPECT_EQ(Fact(probe.Out, "version"), c.Version);
-        EXPECT_EQ(Fact(probe.Out, "read-image").value_or("").substr(0, 2), "0 ");
-        EXPECT_NE(probe.Out.find("\nclosed\n"), std::string::npos);
-
-        if (args.front() == "--flash") {
-            EXPECT_EQ(keyboard.InitialFlash(), ReadBytes(dir.Path / "given.bin"));
-        }
-        ASSERT_EQ(keyboard.Stop(), 0);
-        EXPECT_EQ(ReadBytes(dir.Path / "image.bin"), keyboard.InitialFlash());
-        EXPECT_EQ(keyboard.Flash(), keyboard.InitialFlash()) << "reading changed the flash";
-        const auto result = keyboard.Result();
-        EXPECT_EQ(result.at("K4M_REQUESTS"), "248");
-        EXPECT_EQ(result.at("K4M_READ_BLOCKS"), "248");
-        EXPECT_FALSE(Mounted(keyboard.Dev()));
-        EXPECT_FALSE(fs::exists(keyboard.Dev()));
-        EXPECT_FALSE(fs::exists(keyboard.Sysfs()));
+        ProbeRow(c);
     }
 }
 
@@ -133,6 +139,32 @@ struct FaultCase {
     long long AtLeastMs;         // a reply was awaited for its whole time
 };
 
+// One row: a fatal failure ends this row, and the rows after it still run.
+void FaultRow(const FaultCase& c)
+{
+    TempDir dir;
+    std::vector<std::string> args = {"--seed", "3"};
+    args.insert(args.end(), c.Switch.begin(), c.Switch.end());
+    StandIn keyboard(dir.Path, args);
+    const Ran probe = RunToEnd(dir.Path, "probe", InNamespace(keyboard, {K4M_PROBE, "--image-out", (dir.Path / "image.bin").string()}));
+    ASSERT_EQ(probe.Status, 0) << probe.Err;
+    std::istringstream read(Fact(probe.Out, "read-image").value_or(""));
+    int result = -1;
+    long long ms = -1;
+    read >> result >> ms;
+    EXPECT_EQ(result, c.Result) << probe.Out;
+    EXPECT_GE(ms, c.AtLeastMs);
+
+    const Bytes image = ReadBytes(dir.Path / "image.bin");
+    ASSERT_EQ(image.size(), IMAGE_BYTES);
+    EXPECT_EQ(MatchingBlocks(image, keyboard.InitialFlash()), c.BlocksRead);
+    EXPECT_TRUE(std::all_of(image.begin() + std::ptrdiff_t(c.BlocksRead * BLOCK_BYTES), image.end(),
+                            [](std::uint8_t b) { return b == 0xFF; }))
+        << "the blocks after the failed one keep the empty image";
+    ASSERT_EQ(keyboard.Stop(), 0);
+    EXPECT_EQ(keyboard.Result().at("K4M_REQUESTS"), c.Requests);
+}
+
 TEST(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
 {
     const FaultCase cases[] = {
@@ -142,27 +174,7 @@ TEST(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TempDir dir;
-        std::vector<std::string> args = {"--seed", "3"};
-        args.insert(args.end(), c.Switch.begin(), c.Switch.end());
-        StandIn keyboard(dir.Path, args);
-        const Ran probe = RunToEnd(dir.Path, "probe", InNamespace(keyboard, {K4M_PROBE, "--image-out", (dir.Path / "image.bin").string()}));
-        ASSERT_EQ(probe.Status, 0) << probe.Err;
-        std::istringstream read(Fact(probe.Out, "read-image").value_or(""));
-        int result = -1;
-        long long ms = -1;
-        read >> result >> ms;
-        EXPECT_EQ(result, c.Result) << probe.Out;
-        EXPECT_GE(ms, c.AtLeastMs);
-
-        const Bytes image = ReadBytes(dir.Path / "image.bin");
-        ASSERT_EQ(image.size(), IMAGE_BYTES);
-        EXPECT_EQ(MatchingBlocks(image, keyboard.InitialFlash()), c.BlocksRead);
-        EXPECT_TRUE(std::all_of(image.begin() + std::ptrdiff_t(c.BlocksRead * BLOCK_BYTES), image.end(),
-                                [](std::uint8_t b) { return b == 0xFF; }))
-            << "the blocks after the failed one keep the empty image";
-        ASSERT_EQ(keyboard.Stop(), 0);
-        EXPECT_EQ(keyboard.Result().at("K4M_REQUESTS"), c.Requests);
+        FaultRow(c);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,8 +47,8 @@ TEST(MenuResource, MainMenuAsStored)
     for (std::size_t p = 0; p < expected.size(); ++p) {
         const MenuPopupResource& popup = menu->popups[p];
         EXPECT_EQ(popup.title.toString(), QString::fromUtf8(expected[p].title));
-        ASSERT_EQ(popup.items.size(), expected[p].items.size()) << p;
-        for (std::size_t i = 0; i < popup.items.size(); ++i) {
+        EXPECT_EQ(popup.items.size(), expected[p].items.size()) << p;
+        for (std::size_t i = 0; i < std::min(popup.items.size(), expected[p].items.size()); ++i) {
             EXPECT_EQ(popup.items[i].commandId, expected[p].items[i].command) << p << "/" << i;
             EXPECT_EQ(popup.items[i].text.toString(), QString::fromUtf8(expected[p].items[i].text))
                 << p << "/" << i;
@@ -118,7 +120,7 @@ TEST(Pictures, ToolbarStripHoldsSevenDistinctDrawnImages)
     QSet<QByteArray> distinct;
     for (int i = 0; i < 7; ++i) {
         const QImage button = ToolbarButtonImage(IDR_TOOLBAR, i);
-        ASSERT_EQ(button.size(), QSize(24, 24)) << i;
+        EXPECT_EQ(button.size(), QSize(24, 24)) << i;
         EXPECT_EQ(button, strip.copy(i * 24, 0, 24, 24)) << i;
         const int drawn = DrawnPixels(button);
         EXPECT_GT(drawn, 24 * 24 / 5) << "button " << i << " is almost empty";

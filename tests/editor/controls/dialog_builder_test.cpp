@@ -55,8 +55,8 @@ TEST(DialogBuilder, TemplatesAreFoundByTheirId)
 
 TEST(DialogBuilder, LayerPagesHoldThirtyKeyButtonsInSixRowsOfFive)
 {
-    const std::array<int, 5> x = {4, 58, 112, 166, 220};
-    const std::array<int, 6> y = {4, 57, 108, 161, 212, 265};
+    const std::array x = {4, 58, 112, 166, 220};
+    const std::array y = {4, 57, 108, 161, 212, 265};
     for (int id : {IDD_LAYER_DEFAULT, IDD_LAYER_FN1, IDD_LAYER_FN2}) {
         QWidget page;
         BuildDialog(&page, id);
@@ -66,7 +66,9 @@ TEST(DialogBuilder, LayerPagesHoldThirtyKeyButtonsInSixRowsOfFive)
             for (int c = 0; c < 5; ++c) {
                 const int control = 1001 + 5 * r + c;
                 auto* button = qobject_cast<QPushButton*>(FindControl(&page, control));
-                ASSERT_NE(button, nullptr) << id << " " << control;
+                EXPECT_NE(button, nullptr) << id << " " << control;
+                if (!button)
+                    continue;
                 EXPECT_EQ(button->geometry(), DialogUnitsToPixels(QRect(x[c], y[r], 50, 50))) << control;
                 EXPECT_TRUE(button->text().isEmpty());
                 EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
@@ -152,12 +154,14 @@ TEST(DialogBuilder, MacroPageHoldsThirtyOneStepsInSixColumnsUnderTheTwoLists)
     const int y[] = {50, 95, 140, 185, 230, 274};
     std::vector<int> tabOrder;
     for (int i = 0; i < 31; ++i) {
+        tabOrder.push_back(1001 + i);
         auto* button = qobject_cast<QPushButton*>(FindControl(&page, 1001 + i));
-        ASSERT_NE(button, nullptr) << i;
+        EXPECT_NE(button, nullptr) << i;
+        if (!button)
+            continue;
         EXPECT_EQ(button->geometry(), DialogUnitsToPixels(QRect(x[i % 6], y[i / 6], 40, 40))) << "step " << i + 1;
         EXPECT_TRUE(button->text().isEmpty());
         EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
-        tabOrder.push_back(1001 + i);
     }
     tabOrder.insert(tabOrder.end(), {1045, 1046, 1072, 1047, 1071});
     EXPECT_EQ(FocusChainIds(&page), tabOrder);
@@ -225,7 +229,9 @@ TEST(DialogBuilder, APressOnAControlReachesItInEveryTemplate)
             if (!TakesInput(control.Kind) || (control.Styles & (STYLE_INVISIBLE | STYLE_DISABLED)))
                 continue;
             QWidget* widget = FindControl(&host, control.Id);
-            ASSERT_NE(widget, nullptr) << dialog->Id << " " << control.Id;
+            EXPECT_NE(widget, nullptr) << dialog->Id << " " << control.Id;
+            if (!widget)
+                continue;
             QWidget* hit = host.childAt(widget->geometry().center());
             if (hit != widget && !widget->isAncestorOf(hit))
                 covered.emplace_back(dialog->Id, control.Id);

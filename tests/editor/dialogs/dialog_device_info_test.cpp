@@ -149,8 +149,10 @@ TEST(DialogDeviceInfo, ShowsTheSevenLinesOfTheKeyboardsReply)
         EXPECT_EQ(shown.OpenHandles, 0u) << "the keyboard is open while the user reads";
         EXPECT_TRUE(rig.Platform.OpenHandles().empty());
         // One device-information request, without block number or lock code.
-        ASSERT_EQ(rig.Keyboard.Requests.size(), 1u);
-        EXPECT_EQ(rig.Keyboard.Requests[0], ConfigReport{});
+        EXPECT_EQ(rig.Keyboard.Requests.size(), 1u);
+        if (!rig.Keyboard.Requests.empty()) {
+            EXPECT_EQ(rig.Keyboard.Requests[0], ConfigReport{});
+        }
     }
 }
 
@@ -233,8 +235,10 @@ TEST(DialogDeviceInfo, AKeyboardGoneBeforeTheDialogOpensItGivesTheMessageThenAnE
         });
         EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
         EXPECT_TRUE(message.Answered());
-        ASSERT_TRUE(thenTheDialog.has_value());
-        EXPECT_TRUE(thenTheDialog->Answered());
+        EXPECT_TRUE(thenTheDialog.has_value());
+        if (thenTheDialog) {
+            EXPECT_TRUE(thenTheDialog->Answered());
+        }
         EXPECT_TRUE(linesShown.isEmpty()) << linesShown.join(u'|').toStdString();
         EXPECT_TRUE(rig.Keyboard.Requests.empty());
         EXPECT_TRUE(rig.Platform.OpenHandles().empty());

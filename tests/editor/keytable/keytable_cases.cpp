@@ -7,7 +7,7 @@ namespace {
 
 using MouseBytes = std::array<std::uint8_t, 16>;
 
-constexpr std::array<std::uint8_t, 16> SampleCustomBytes = {
+constexpr std::array<std::uint8_t, CUSTOM_BYTE_COUNT> SampleCustomBytes = {
     0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x70, 0x81, 0x92, 0xA3, 0xB4, 0xC5, 0xD6, 0xE7, 0xF8, 0x09,
 };
 // Function 3, every option but one, and a ballistic table that is not the page's default.
@@ -81,7 +81,7 @@ QStringList SampleLines()
 {
     QStringList lines = {
         QStringLiteral("FFFFFFFFFFFFFFFF"),
-        Hex(SampleCustomBytes.data(), 16),
+        Hex(SampleCustomBytes.data(), SampleCustomBytes.size()),
         QStringLiteral("21"),
         Hex(SampleMouse.data(), 16),
         QStringLiteral("00000000000000000000000000000000"),

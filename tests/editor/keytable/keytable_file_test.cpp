@@ -83,7 +83,7 @@ TEST(KeytableWriting, ReadsCustomByteTextsAsNumbers)
         QString Text;
         QString Written;
     };
-    const Case cases[16] = {
+    const Case cases[CUSTOM_BYTE_COUNT] = {
         {QString(), QStringLiteral("00")},         {QStringLiteral("5"), QStringLiteral("05")},
         {QStringLiteral("123"), QStringLiteral("23")}, {QStringLiteral("ff"), QStringLiteral("FF")},
         {QStringLiteral("1G"), QStringLiteral("01")},  {QStringLiteral("G1"), QStringLiteral("00")},
@@ -96,7 +96,7 @@ TEST(KeytableWriting, ReadsCustomByteTextsAsNumbers)
     };
     KeytableRecord record = SampleRecord();
     QStringList texts;
-    for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i) {
         record.CustomByteTexts[i] = cases[i].Text;
         texts += cases[i].Text;
     }

@@ -146,8 +146,8 @@ TEST(LoadBuiltInTable, SaysInTheDebuggerOutputWhenTheTableDoesNotServe)
             EXPECT_TRUE(capture.Texts().isEmpty()) << capture.Texts().join(u'|').toStdString();
             continue;
         }
-        ASSERT_EQ(capture.Texts().size(), 1);
-        const QString said = capture.Texts().front();
+        EXPECT_EQ(capture.Texts().size(), 1);
+        const QString said = capture.Texts().value(0);  // empty when nothing was said
         EXPECT_TRUE(said.contains(path)) << said.toStdString();
         EXPECT_TRUE(said.contains(QLatin1String(c.Fault))) << said.toStdString();
         EXPECT_TRUE(said.endsWith(u'\n')) << said.toStdString();

@@ -59,7 +59,9 @@ TEST(GermanStrings, TheBuiltInTableHoldsEveryLineOfItsSource)
             continue;
         ++lines;
         const qsizetype tab = line.indexOf('\t');
-        ASSERT_GT(tab, 0) << line.toStdString();
+        EXPECT_GT(tab, 0) << line.toStdString();
+        if (tab <= 0)
+            continue;  // the lines after it are still checked
         const unsigned id = line.first(tab).toUInt();
         EXPECT_EQ(BuiltInString(id), QString::fromUtf8(line.sliced(tab + 1))) << id;
     }

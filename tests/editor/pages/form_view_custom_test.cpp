@@ -27,11 +27,11 @@
 namespace {
 
 // The edit of each custom byte, 0 to 15.
-constexpr std::array<int, 16> ByteEditIds = {1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037,
-                                             1038, 1039, 1040, 1023, 1024, 1025, 1026, 1027};
+constexpr std::array ByteEditIds = {1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037,
+                                    1038, 1039, 1040, 1023, 1024, 1025, 1026, 1027};
 
-const std::array<std::uint8_t, 16> KeyboardBytes = {0x0A, 0xFF, 0x00, 0x12, 0x9C, 0xE1, 0x7F, 0x80,
-                                                    0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+const std::array<std::uint8_t, CUSTOM_BYTE_COUNT> KeyboardBytes = {0x0A, 0xFF, 0x00, 0x12, 0x9C, 0xE1, 0x7F, 0x80,
+                                                                   0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 const QStringList KeyboardTexts = {"0A", "FF", "00", "12", "9C", "E1", "7F", "80",
                                    "01", "23", "45", "67", "89", "AB", "CD", "EF"};
 // What the page shows before a request: texts a user may leave, and lists not at their defaults.

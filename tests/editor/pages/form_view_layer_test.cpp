@@ -110,8 +110,8 @@ TEST_F(LayerPages, EachPageLoadsItsOwnLayer)
     }
     for (CFormViewLayer* page : Pages())
         page->LoadLayer();
-    const std::array<LayerIndex, 3> layers = {LAYER_DEFAULT, LAYER_FN1, LAYER_FN2};
-    for (std::size_t p = 0; p < 3; ++p) {
+    const std::array layers = {LAYER_DEFAULT, LAYER_FN1, LAYER_FN2};
+    for (std::size_t p = 0; p < layers.size(); ++p) {
         for (int i = 0; i < KEY_BUTTON_COUNT; ++i)
             EXPECT_EQ(Pages()[p]->Keys[i].Code, KeyCode(layers[p] << 12 | KeyLayerIndex[i])) << p << " " << i;
     }

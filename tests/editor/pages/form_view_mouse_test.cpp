@@ -36,7 +36,7 @@ Record Filled(std::uint8_t value)
 }
 
 // Edits in record order, bytes 2 to 5 and 7 to 14.
-constexpr std::array<int, 12> EditIds = {1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 5, 1021, 1022};
+constexpr std::array EditIds = {1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 5, 1021, 1022};
 
 // Ticks or unticks a check box with a click on its box, as the user does.
 void ClickBox(QCheckBox* box)
@@ -127,8 +127,8 @@ TEST_F(MousePage, FunctionCodesAndTheItemsOfTheList)
     }
 
     // As the user picks the items.
-    const std::array<std::uint8_t, 5> codeOfItem = {0, 1, 2, 0xFF, 3};
-    for (int item = 0; item < 5; ++item) {
+    const auto codeOfItem = std::to_array<std::uint8_t>({0, 1, 2, 0xFF, 3});
+    for (int item = 0; item < int(codeOfItem.size()); ++item) {
         ActivateItem(Page.FunctionList, item);
         EXPECT_EQ(Built()[0], codeOfItem[std::size_t(item)]) << Page.FunctionList->currentText().toStdString();
     }
@@ -175,7 +175,7 @@ TEST_F(MousePage, EachEditIsOneByte)
     for (std::size_t i = 0; i < EditIds.size(); ++i)
         Edit(EditIds[i])->setText(QString::number(100 + i));
     const Record built = Built();
-    const std::array<std::size_t, 12> byteOfEdit = {2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14};
+    const auto byteOfEdit = std::to_array<std::size_t>({2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14});
     for (std::size_t i = 0; i < EditIds.size(); ++i)
         EXPECT_EQ(built[byteOfEdit[i]], 100 + i) << EditIds[i];
 
@@ -295,8 +295,8 @@ TEST_F(MousePage, AFailedRequestLeavesThePageAsItWas)
 
 TEST_F(MousePage, ApplyLanguageRelabelsTheListedControlsOnly)
 {
-    const std::array<int, 17> relabelled = {1056, 1057, 1003, 1004, 1006, 1005, 1007, 1008, 1009,
-                                            1010, 1058, 1059, 1060, 1061, 1062, 1064, 1027};
+    const std::array relabelled = {1056, 1057, 1003, 1004, 1006, 1005, 1007, 1008, 1009,
+                                   1010, 1058, 1059, 1060, 1061, 1062, 1064, 1027};
     const QStringList items = {"Trackball", "Joystick", "4 quadrant sensor", "Off", "4 quadrant sensor (SLOW)"};
     for (const QString& language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
         SCOPED_TRACE(language.toStdString());

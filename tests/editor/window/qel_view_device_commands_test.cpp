@@ -378,10 +378,10 @@ TEST(KeyboardCommands, ADownloadFillsTheDeviceObjectAndEveryPage)
 
     MouseSettings mouse;
     view.MousePage->StoreSettings(mouse);
-    const std::array<std::uint8_t, 13> mouseBytes = {mouse.AxisMin, mouse.AxisMax, mouse.DeadZoneXY, mouse.DeadZoneZ,
-                                                     mouse.BallisticOptions, mouse.BallisticTable[0], mouse.BallisticTable[1],
-                                                     mouse.BallisticTable[2], mouse.BallisticTable[3], mouse.BallisticTable[4],
-                                                     mouse.BallisticTable[5], mouse.BallisticTable[6], mouse.BallisticTable[7]};
+    const std::array mouseBytes = {mouse.AxisMin, mouse.AxisMax, mouse.DeadZoneXY, mouse.DeadZoneZ,
+                                   mouse.BallisticOptions, mouse.BallisticTable[0], mouse.BallisticTable[1],
+                                   mouse.BallisticTable[2], mouse.BallisticTable[3], mouse.BallisticTable[4],
+                                   mouse.BallisticTable[5], mouse.BallisticTable[6], mouse.BallisticTable[7]};
     EXPECT_TRUE(std::equal(mouseBytes.begin(), mouseBytes.end(), window.Model.MouseSettings.begin() + 2));
     EXPECT_EQ(mouse.Options, 0x05);
 

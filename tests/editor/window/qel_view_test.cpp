@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -28,9 +29,10 @@ const QStringList EnglishTabs = {"Default", "FN1", "FN2", "Mouse Options", "Misc
 
 QStringList TabCaptions(CTabViews& tabs)
 {
+    const QTabBar* row = tabs.TabRow();
     QStringList captions;
-    for (int i = 0; i < tabs.GetItemCount(); ++i)
-        captions << tabs.GetItemText(i);
+    for (int i = 0; i < row->count(); ++i)
+        captions << row->tabText(i);
     return captions;
 }
 
