@@ -253,19 +253,28 @@ bool COutputFile::OpenReplacement()
     return OpenInPlace();
 }
 
-// Gives File's new file the group, mode and extended attributes of the old one, before its first
-// byte: where the disk has no unnamed temporary files it stands in the folder while it is written.
-// False where that is refused (a group the user is not in, say), and the new file would not be
-// the old one to everybody.
+// Gives File's new file the owner, group, mode and extended attributes of the old one, before its
+// first byte: where the disk has no unnamed temporary files it stands in the folder while it is
+// written. Only what the new file does not have already is changed: a disk that refuses every
+// change of mode (FAT through FUSE) shows the old file's mode on the new one. False where that is
+// refused (a group the user is not in, an owner the user may not give, as through sshfs, whose
+// new files belong to the server's login user), and the new file would not be the old one to
+// everybody.
 bool COutputFile::CarryOver()
 {
     const int fd = File.handle();
     struct stat now {};
     if (fd < 0 || ::fstat(fd, &now) != 0)
         return false;
-    if (now.st_gid != Old.st_gid && ::fchown(fd, uid_t(-1), Old.st_gid) != 0)
+    const uid_t owner = now.st_uid != Old.st_uid ? Old.st_uid : uid_t(-1);
+    const gid_t group = now.st_gid != Old.st_gid ? Old.st_gid : gid_t(-1);
+    // A change of owner or group may clear the set-id bits: the mode is looked at after it.
+    if ((owner != uid_t(-1) || group != gid_t(-1)) && (::fchown(fd, owner, group) != 0 || ::fstat(fd, &now) != 0))
         return false;
-    if (::fchmod(fd, Old.st_mode & 07777) != 0)
+    // The owner as the disk shows it, which need not be the one asked for.
+    if (now.st_uid != Old.st_uid)
+        return false;
+    if ((now.st_mode & 07777) != (Old.st_mode & 07777) && ::fchmod(fd, Old.st_mode & 07777) != 0)
         return false;
     return CopyAttributes(Replaced.constData(), fd);
 }

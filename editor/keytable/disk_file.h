@@ -18,7 +18,8 @@
 //   file, and not mounted at its name: a new file, given the old one's group, mode and extended
 //   attributes before its first byte, renamed over it, so that a failed save (a write, the flush
 //   to the disk, the close or the rename) leaves the old file whole;
-// - anything else, and where the new file cannot carry the old one's group or attributes: the
+// - anything else, and where the new file cannot carry the old one's owner, group, mode or
+//   attributes (only what it does not have already is changed on it): the
 //   file itself is written in place, so that its other links, its owner, group and attributes and
 //   a sticky folder's rules hold.
 class COutputFile {

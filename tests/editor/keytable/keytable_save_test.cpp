@@ -341,9 +341,13 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
 // (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
 // existing one in place, and so does one that refuses the user a new file that the folder's mode
-// allows (sshfs); one without extended attributes has none to carry over, so the user's own
-// file is still replaced whole; one whose rename or close fails (a failing disk or network) fails
-// the save, the old file stays byte for byte, and nothing is left beside it.
+// allows (sshfs); one without extended attributes has none to carry over, so
+// the user's own file is still replaced whole, and so is one that refuses every change of mode
+// and every write into a file that was there before (FAT through FUSE): the new file has the old
+// one's mode already. Where new files belong to another user (sshfs), the replace gives the new
+// file the old one's owner where the user may, else the file is written in place: it never
+// passes to another owner. One whose rename or close fails (a failing disk or network) fails the
+// save, the old file stays byte for byte, and nothing is left beside it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
 {
     struct Case {
@@ -352,41 +356,63 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         bool FileThere;  // else a new file
         bool Saved;
         bool Replaced = false;  // the file there replaced by a new one, else written in place
+        bool ByNobody = false;  // saved by the user 65534, whose file it is, else by root
     };
     const QStringList fixedOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
     const QStringList noAttributes = {QStringLiteral("--xattrs"), QStringLiteral("none")};
+    const QStringList fat = {QStringLiteral("--mode"), QStringLiteral("644"),    QStringLiteral("--fail"),
+                             QStringLiteral("chmod"),  QStringLiteral("--fail"), QStringLiteral("rewrite"),
+                             QStringLiteral("--xattrs"), QStringLiteral("none")};
+    const QStringList newOwner = {QStringLiteral("--new-owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
     const Case cases[] = {
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
+        {"the user's own file, where the disk refuses every change of mode and every rewrite", fat, true, true, true},
+        {"root's own file, where new files belong to another user", newOwner, true, true, true},
+        {"the user's own file, where new files belong to another user", newOwner, true, true, false, true},
         {"the user's own file, whose rename fails", {QStringLiteral("--fail"), QStringLiteral("rename")}, true, false},
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
     };
+    // The user 65534 reaches the disks through the test's folder.
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString name = QStringLiteral("disk%1").arg(++number);
         FaultyDisk disk(Path(name + QStringLiteral("-source")), Path(name));
         const QByteArray old = WriteKeytable(SampleRecord());
+        const QString file = disk.Source + QStringLiteral("/file.qel");
         if (c.FileThere) {
             ASSERT_TRUE(QDir().mkpath(disk.Source));
-            ASSERT_TRUE(WriteAll(disk.Source + QStringLiteral("/file.qel"), old));
+            ASSERT_TRUE(WriteAll(file, old));
+            if (c.ByNobody) {
+                ASSERT_EQ(chown(NativePath(file).constData(), NobodyId, NobodyId), 0);
+            }
         }
         ASSERT_TRUE(disk.Mount(c.Switches));
         const QStringList entries = Entries(disk.Source);
-        const QString file = disk.Source + QStringLiteral("/file.qel");
-        const ino_t before = c.FileThere ? StatusOf(file).st_ino : 0;
+        struct stat before {};
+        if (c.FileThere)
+            before = StatusOf(file);
 
-        EXPECT_EQ(SaveKeytableFile(disk.Folder + QStringLiteral("/file.qel"), OtherRecord()), c.Saved);
+        const QString saved = disk.Folder + QStringLiteral("/file.qel");
+        if (c.ByNobody) {
+            EXPECT_EQ(SaveAsNobody(saved, OtherRecord()), c.Saved ? UserSave::Saved : UserSave::Failed);
+        } else {
+            EXPECT_EQ(SaveKeytableFile(saved, OtherRecord()), c.Saved);
+        }
         disk.Unmount();
         if (c.Saved) {
             EXPECT_EQ(ReadAll(file), WriteKeytable(OtherRecord()));
             EXPECT_EQ(Entries(disk.Source), QStringList{QStringLiteral("file.qel")});
             if (c.FileThere) {
-                EXPECT_EQ(StatusOf(file).st_ino != before, c.Replaced);
+                const struct stat after = StatusOf(file);
+                EXPECT_EQ(after.st_ino != before.st_ino, c.Replaced);
+                EXPECT_EQ(after.st_uid, before.st_uid) << "the saved file passed to another owner";
             }
         } else {
             EXPECT_EQ(ReadAll(file), c.FileThere ? old : QByteArray("<cannot be read>"));
