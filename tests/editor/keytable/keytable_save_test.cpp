@@ -226,6 +226,45 @@ private:
     std::string Previous;
 };
 
+// One of the kernel's own file systems, mounted at folder while it lives, and a regular file of it
+// at File: the one named, else the first at its top. Why says why it has none (it cannot be
+// mounted here, or shows no regular file), and File then names no file.
+class KernelFileSystem {
+public:
+    KernelFileSystem(const QString& folder, const char* type, const QString& file = {})
+        : Folder(folder)
+    {
+        const QByteArray name = NativePath(Folder);
+        QDir().mkpath(Folder);  // without it the mount fails, and says so
+        Mounted = mount("k4m-test", name.constData(), type, 0, nullptr) == 0;
+        const int error = errno;
+        if (!Mounted) {
+            Why = QStringLiteral("%1 cannot be mounted here (%2)")
+                      .arg(QString::fromUtf8(type), QString::fromUtf8(std::strerror(error)));
+            File = Folder + QStringLiteral("/no-file");
+            return;
+        }
+        const QStringList files = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        File = Folder + u'/' + (file.isEmpty() ? files.value(0, QStringLiteral("no-file")) : file);
+        if (!QFileInfo(File).isFile())
+            Why = QStringLiteral("%1 shows no regular file here").arg(QString::fromUtf8(type));
+    }
+    ~KernelFileSystem()
+    {
+        if (Mounted)
+            umount2(NativePath(Folder).constData(), MNT_DETACH);
+    }
+    KernelFileSystem(const KernelFileSystem&) = delete;
+    KernelFileSystem& operator=(const KernelFileSystem&) = delete;
+
+    const QString Folder;
+    QString File;
+    QString Why;
+
+private:
+    bool Mounted = false;
+};
+
 class KeytableOnDisk : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
@@ -341,7 +380,7 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
 // (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
 // existing one in place, and so does one that refuses the user a new file that the folder's mode
-// allows (sshfs); one without extended attributes has none to carry over, so
+// allows (sshfs), with EACCES or EPERM; one without extended attributes has none to carry over, so
 // the user's own file is still replaced whole, and so is one that refuses every change of mode
 // and every write into a file that was there before (FAT through FUSE): the new file has the old
 // one's mode already. Where new files belong to another user (sshfs), the replace gives the new
@@ -370,6 +409,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
+        {"the user's own file, where the disk refuses a new file that the folder's mode allows with EPERM",
+         {QStringLiteral("--fail"), QStringLiteral("create:EPERM")}, true, true, false},
         {"the user's own file, where the disk refuses every change of mode and every rewrite", fat, true, true, true},
         {"root's own file, where new files belong to another user", newOwner, true, true, true},
         {"the user's own file, where new files belong to another user", newOwner, true, true, false, true},
@@ -889,15 +930,11 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
     const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
     Descriptor swappedInWriter;
     ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
-    // The kernel's tracing file system, mounted here: most machines do not mount it themselves.
-    const QString tracing = Path(QStringLiteral("tracing"));
-    ASSERT_TRUE(QDir().mkpath(tracing));
-    const bool traced = mount("k4m-test", NativePath(tracing).constData(), "tracefs", 0, nullptr) == 0;
-    const int tracingError = errno;
-    const auto unmountTracing = qScopeGuard([&] {
-        if (traced)
-            umount2(NativePath(tracing).constData(), MNT_DETACH);
-    });
+    // The kernel's tracing, debug and security file systems, mounted here: most machines do not
+    // mount them all themselves.
+    const KernelFileSystem tracing(Path(QStringLiteral("tracing")), "tracefs", QStringLiteral("README"));
+    const KernelFileSystem debug(Path(QStringLiteral("debug")), "debugfs");
+    const KernelFileSystem security(Path(QStringLiteral("security")), "securityfs");
 
     struct Case {
         const char* Name;
@@ -915,7 +952,9 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
         {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
         {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
-        {"a file of the tracing file system", tracing + QStringLiteral("/README"), nullptr},
+        {"a file of the tracing file system", tracing.File, nullptr},
+        {"a file of the debug file system", debug.File, nullptr},
+        {"a file of the security file system", security.File, nullptr},
         // The file that was looked at is the file read, whatever holds the name by then.
         {"a file swapped for a full pipe after the look", swapped, &swappedInWriter, SampleRecord()},
     };
@@ -944,9 +983,13 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the pipe was read";
         }
     }
-    if (!traced)
-        GTEST_SKIP() << "the tracing file system's case proves nothing: it cannot be mounted here ("
-                     << std::strerror(tracingError) << ")";
+    QStringList unproven;
+    for (const KernelFileSystem* system : {&tracing, &debug, &security}) {
+        if (!system->Why.isEmpty())
+            unproven.append(system->Why);
+    }
+    if (!unproven.isEmpty())
+        GTEST_SKIP() << "cases that prove nothing: " << unproven.join(QStringLiteral("; ")).toStdString();
 }
 
 // Where /proc is not mounted (a chroot, a bare sandbox), the open cannot go through the descriptor
