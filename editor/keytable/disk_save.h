@@ -9,17 +9,51 @@
 
 #include <sys/stat.h>
 
-// The file holder of a save. It looks at the path first and then writes one of three ways:
-// - no file there yet: the file is created exclusively, so that a link planted at the name in
-//   between is never followed, and a failed save leaves no file;
-// - a regular file with one link that the user owns, in a folder where the user may make a new
-//   file, and not mounted at its name: a new file, given the old one's group, mode and extended
-//   attributes before its first byte, renamed over it, so that a failed save (a write, the flush
-//   to the disk, the close or the rename) leaves the old file whole;
-// - anything else, and where the new file cannot carry the old one's owner, group, mode or
-//   attributes (only what it does not have already is changed on it): the
-//   file itself is written in place, so that its other links, its owner, group and attributes and
-//   a sticky folder's rules hold.
+// The file holder of a save. It looks once at what Path names, chooses from what it finds one way
+// to write, and writes that way. These are its rules, all of them:
+//
+//   What Path names when the save looks                                  Way
+//   -------------------------------------------------------------------  -----------------------
+//   nothing                                                              create
+//   a symbolic link to a name without a file                             create through the link
+//   the user's own regular file with one link, not mounted at its name,  replace
+//     in a folder where the user may make a new file, with a name
+//     (as the kernel resolves links) that is UTF-8
+//   anything else: another user's file (on a disk that shows every       in place
+//     file with one fixed owner, every file there), a file with more
+//     than one link, a device or a pipe, a file mounted at its name,
+//     a file in a folder where the user may not make a new file, a file
+//     whose name reached through a link is not UTF-8 (a QSaveFile cannot
+//     be given it)
+//
+// A replace becomes a write in place, before its first byte, where the disk refuses the new file
+// with EACCES or EPERM although the folder's mode allows it (sshfs, cifs with noperm: the server
+// checks), and where the new file cannot be given what it does not have already of the old one's
+// owner, group, mode and extended attributes (a group the user is not in, an attribute only root
+// may set, an owner the user may not give: through sshfs a new file belongs to the server's login
+// user). What the new file has already is not changed, so a disk that shows one mode and refuses
+// every change of mode (FAT through FUSE) still gets its replace. Any other failure of a replace
+// is a failed save.
+//
+// The ways:
+// - create: the file is made exclusively, so that a link or a file put at the name since the look
+//   is never followed or written; the file made is the save's own whatever owner the disk shows,
+//   and a failed save removes it, as long as the name still gives it. Through a link to a name
+//   without a file the kernel follows the link, with its rules for links in sticky folders, and
+//   the file it opens must be a new, empty file of the user's, else it is left as it is (on a
+//   disk that shows every file with one fixed owner, the file that the save made there too);
+// - replace: a new file beside the old one is given the old one's owner, group, mode and extended
+//   attributes, and no others, before its first byte (a disk without unnamed temporary files
+//   shows it in the folder while it is written), and is renamed over the old one as long as the
+//   name still gives the file that was looked at; whatever fails (a write, the flush to the disk,
+//   the close, the rename, the name given to another file) drops the new file, and the old one
+//   stays byte for byte;
+// - in place: the file itself is opened, without creating it and without waiting (a pipe that
+//   nobody reads is an error), emptied only once it shows to be the file that was looked at, and
+//   written, so that its inode, other links, owner, group, mode and attributes and a sticky
+//   folder's rules hold; a failed save may leave it incomplete.
+// Every write's count is checked, and so are the flush to the disk and the close: a write that
+// does not arrive whole, or data that the disk took but could not store, fails the save.
 class COutputFile {
 public:
     COutputFile() = default;
