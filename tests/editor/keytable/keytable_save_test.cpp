@@ -914,16 +914,9 @@ TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
 TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
-    const QString waitedOn = Path(QStringLiteral("waited-on.qel"));
-    ASSERT_TRUE(MakeFifo(waitedOn));
-    const QString full = Path(QStringLiteral("full.qel"));
-    Descriptor fullWriter;
-    ASSERT_TRUE(MakeFullFifo(full, fullWriter, sample));
-    Terminal terminal;
-    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
-    const QString socketPath = Path(QStringLiteral("socket.qel"));
-    Descriptor socket;
-    ASSERT_TRUE(BindSocket(socket, socketPath));
+    SpecialFiles special;
+    ASSERT_TRUE(special.Make(Folder.path(), sample));
+    const QString& waitedOn = special.EmptyPipe;
     // A regular file when the open looks, a name given to a full pipe before it reads.
     const QString swapped = Path(QStringLiteral("swapped.qel"));
     ASSERT_TRUE(WriteAll(swapped, sample));
@@ -946,9 +939,9 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         {"a name that is not there", Path(QStringLiteral("missing.qel")), nullptr},
         {"a folder", Folder.path(), nullptr},
         {"a named pipe whose writer waits for a reader", waitedOn, nullptr},
-        {"a named pipe whose writer holds a whole file", full, &fullWriter},
-        {"a terminal", terminal.Path, nullptr},
-        {"a socket", socketPath, nullptr},
+        {"a named pipe whose writer holds a whole file", special.FullPipe, &special.FullPipeWriter},
+        {"a terminal", special.Tty.Path, nullptr},
+        {"a socket", special.Socket, nullptr},
         // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
         {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
         {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
@@ -1002,19 +995,12 @@ TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
     const QByteArray sample = Utf16LeFile(SampleLines());
     const QString file = Path(QStringLiteral("sample.qel"));
     ASSERT_TRUE(WriteAll(file, sample));
-    const QString fullPipe = Path(QStringLiteral("full-pipe.qel"));
-    Descriptor fullPipeWriter;
-    ASSERT_TRUE(MakeFullFifo(fullPipe, fullPipeWriter, sample));
-    const QString emptyPipe = Path(QStringLiteral("empty-pipe.qel"));
-    ASSERT_TRUE(MakeFifo(emptyPipe));
-    Terminal terminal;
-    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
-    const QString terminalLink = Path(QStringLiteral("terminal.qel"));
-    ASSERT_TRUE(QFile::link(terminal.Path, terminalLink));
+    SpecialFiles special;
+    ASSERT_TRUE(special.Make(Folder.path(), sample));
     const QString other = Path(QStringLiteral("other.qel"));
     ASSERT_TRUE(WriteAll(other, sample));
     // What the name of a regular file is given to right after the open looked at it.
-    const QString swappedIns[] = {fullPipe, emptyPipe, terminalLink, other};
+    const QString swappedIns[] = {special.FullPipe, special.EmptyPipe, special.TerminalLink, other};
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -1058,7 +1044,7 @@ TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
     EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "what was given the name after the look was taken";
     EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the terminal became the editor's";
     EXPECT_EQ(WEXITSTATUS(status) & 32, 0) << "a descriptor was left open";
-    EXPECT_EQ(BytesInPipe(fullPipeWriter.Get()), sample.size()) << "the pipe was read";
+    EXPECT_EQ(BytesInPipe(special.FullPipeWriter.Get()), sample.size()) << "the pipe was read";
 }
 
 }  // namespace
