@@ -462,6 +462,57 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
     }
 }
 
+// An overlay file system (containers, live systems) shows the files of its lower layer as its own
+// until one is opened for writing, when the kernel copies it up. Another user's file there is
+// written in place whole and keeps its owner, group and mode; the user's own file is replaced; a
+// file with a second link is copied up with one link by the open, is then no longer the file that
+// the save looked at, and the save fails with the content kept.
+TEST_F(KeytableOnDisk, SavesOnAnOverlayFileSystem)
+{
+    const QString lower = Path(QStringLiteral("lower"));
+    const QString merged = Path(QStringLiteral("merged"));
+    for (const char* name : {"lower", "upper", "work", "merged"})
+        ASSERT_TRUE(QDir().mkpath(Path(QString::fromUtf8(name))));
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(NativePath(lower).constData(), 0777), 0);
+    const QByteArray old = WriteKeytable(SampleRecord());
+    for (const char* name : {"/others.qel", "/own.qel", "/first.qel"})
+        ASSERT_TRUE(WriteAll(lower + QString::fromUtf8(name), old));
+    ASSERT_EQ(chown(NativePath(lower + QStringLiteral("/others.qel")).constData(), OtherUserId, ProjectGroup), 0);
+    ASSERT_EQ(chmod(NativePath(lower + QStringLiteral("/others.qel")).constData(), 0666), 0);
+    ASSERT_EQ(link(NativePath(lower + QStringLiteral("/first.qel")).constData(),
+                   NativePath(lower + QStringLiteral("/second.qel")).constData()),
+              0);
+    const QByteArray layers = "lowerdir=" + NativePath(lower) + ",upperdir=" + NativePath(Path(QStringLiteral("upper")))
+                              + ",workdir=" + NativePath(Path(QStringLiteral("work")));
+    if (mount("overlay", NativePath(merged).constData(), "overlay", 0, layers.constData()) != 0)
+        GTEST_SKIP() << "an overlay file system cannot be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { umount2(NativePath(merged).constData(), MNT_DETACH); });
+    const QString others = merged + QStringLiteral("/others.qel");
+    const QString own = merged + QStringLiteral("/own.qel");
+    const QString first = merged + QStringLiteral("/first.qel");
+    const struct stat othersBefore = StatusOf(others);
+    const ino_t ownBefore = StatusOf(own).st_ino;
+    ASSERT_EQ(StatusOf(first).st_nlink, nlink_t(2));
+
+    EXPECT_EQ(SaveAsNobody(others, OtherRecord()), UserSave::Saved) << "another user's file";
+    EXPECT_EQ(ReadAll(others), WriteKeytable(OtherRecord()));
+    const struct stat othersAfter = StatusOf(others);
+    EXPECT_EQ(othersAfter.st_ino, othersBefore.st_ino);
+    EXPECT_EQ(othersAfter.st_uid, OtherUserId);
+    EXPECT_EQ(othersAfter.st_gid, ProjectGroup);
+    EXPECT_EQ(othersAfter.st_mode, othersBefore.st_mode);
+
+    EXPECT_TRUE(SaveKeytableFile(own, OtherRecord())) << "the user's own file";
+    EXPECT_EQ(ReadAll(own), WriteKeytable(OtherRecord()));
+    EXPECT_NE(StatusOf(own).st_ino, ownBefore);
+
+    EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "a file with a second link";
+    EXPECT_EQ(ReadAll(first), old);
+    EXPECT_EQ(ReadAll(merged + QStringLiteral("/second.qel")), old);
+    EXPECT_EQ(StatusOf(first).st_nlink, nlink_t(1)) << "the copy-up left that name its links";
+}
+
 // Data that a file system takes but cannot store shows only when it is flushed to the disk: the save
 // then fails, whichever way it writes, the old file stays where it was replaced, and a new file is
 // not left behind.
