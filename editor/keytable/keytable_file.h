@@ -1,5 +1,6 @@
 #pragma once
-// A Keytable file on disk: the format of keytable_format.h, saved and opened as disk_file.h does.
+// A Keytable file on disk: the format of keytable_format.h, saved as disk_save.h does and opened as
+// disk_open.h does.
 
 #include "keytable/keytable_format.h"
 

@@ -8,9 +8,17 @@
 //   --owner UID:GID     every file shows this owner and group, whoever made it (sshfs without
 //                       idmap, FAT and NTFS mounted with uid=, NFS with all_squash)
 //   --fail OPERATION    rename, flush (the flush of every close) or fsync fails with EIO;
-//                       create fails with EACCES (a server that refuses the user a new file
-//                       where the client's own check of the folder lets it pass, as sshfs
-//                       and cifs with noperm do); may be given more than once
+//                       create fails with EACCES, create:EPERM with EPERM (a server that
+//                       refuses the user a new file where the client's own check of the
+//                       folder lets it pass, as sshfs and cifs with noperm do, with either);
+//                       chmod, every change of mode, fails with ENOSYS, and rewrite, every
+//                       write into a file opened rather than created, with EPERM (FAT through
+//                       FUSE); may be given more than once
+//   --new-owner UID:GID every new file belongs to this owner and group, whoever made it, and
+//                       only root may change a file's owner (sshfs, whose server makes files
+//                       as its login user, who may not give them away)
+//   --mode OCTAL        every regular file shows this mode (FAT and exFAT show the one that
+//                       their fmask gives)
 //   --inode N           every file shows the inode number N (made-up numbers, as some FUSE and
 //                       network disks show)
 //   --first-writes FILE at the first write to each opened file, appends a line to FILE:
@@ -49,16 +57,23 @@ struct Switches {
     uid_t Owner = 0;
     gid_t Group = 0;
     ino_t Inode = 0;  // 0: the source folder's own numbers
+    mode_t Mode = 0;  // 0: each file's own mode
     bool FailRename = false;
     bool FailFlush = false;
     bool FailFsync = false;
-    bool FailCreate = false;
+    int FailCreate = 0;  // the errno of a refused create, 0: none refused
+    bool FailChmod = false;
+    bool FailRewrite = false;
+    bool NewOwner = false;
+    uid_t NewFilesOwner = 0;
+    gid_t NewFilesGroup = 0;
     std::string FirstWrites;
     bool Xattrs = true;
 };
 
 Switches Options;
 std::set<uint64_t> Written;  // the open files that have had their first write
+std::set<uint64_t> Created;  // the open files that were created, not opened
 
 // The file in the source folder that path names on the mount.
 std::string Real(const char* path) { return Options.Source + path; }
@@ -73,6 +88,8 @@ void Show(struct stat* status)
     }
     if (Options.Inode != 0)
         status->st_ino = Options.Inode;
+    if (Options.Mode != 0 && S_ISREG(status->st_mode))
+        status->st_mode = S_IFREG | Options.Mode;
 }
 
 int GetAttr(const char* path, struct stat* status, fuse_file_info* file)
@@ -92,13 +109,24 @@ int ReadLink(const char* path, char* buffer, size_t size)
     return 0;
 }
 
-// What a caller makes belongs to the caller, as on a disk that keeps owners.
+// What a caller makes belongs to the caller, as on a disk that keeps owners, or to the new files'
+// owner.
+void GiveToMaker(const std::string& real, int fd)
+{
+    const fuse_context* caller = fuse_get_context();
+    const uid_t owner = Options.NewOwner ? Options.NewFilesOwner : caller->uid;
+    const gid_t group = Options.NewOwner ? Options.NewFilesGroup : caller->gid;
+    if (fd >= 0)
+        ::fchown(fd, owner, group);
+    else
+        ::lchown(real.c_str(), owner, group);
+}
+
 int Owned(const std::string& real, int result)
 {
     if (result != 0)
         return -errno;
-    const fuse_context* caller = fuse_get_context();
-    ::lchown(real.c_str(), caller->uid, caller->gid);
+    GiveToMaker(real, -1);
     return 0;
 }
 
@@ -124,11 +152,21 @@ int Link(const char* from, const char* to) { return Result(::link(Real(from).c_s
 
 int ChangeMode(const char* path, mode_t mode, fuse_file_info* file)
 {
+    if (Options.FailChmod)
+        return -ENOSYS;
     return Result(file ? ::fchmod(int(file->fh), mode) : ::chmod(Real(path).c_str(), mode));
 }
 
 int ChangeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file)
 {
+    if (Options.NewOwner && owner != uid_t(-1) && fuse_get_context()->uid != 0) {
+        struct stat status {};
+        const int result = file ? ::fstat(int(file->fh), &status) : ::lstat(Real(path).c_str(), &status);
+        if (result != 0)
+            return -errno;
+        if (status.st_uid != owner)
+            return -EPERM;
+    }
     return Result(file ? ::fchown(int(file->fh), owner, group) : ::lchown(Real(path).c_str(), owner, group));
 }
 
@@ -155,15 +193,15 @@ int Open(const char* path, fuse_file_info* file)
 
 int Create(const char* path, mode_t mode, fuse_file_info* file)
 {
-    if (Options.FailCreate)
-        return -EACCES;
+    if (Options.FailCreate != 0)
+        return -Options.FailCreate;
     const std::string real = Real(path);
     const int fd = ::open(real.c_str(), file->flags, mode);
     if (fd < 0)
         return -errno;
-    const fuse_context* caller = fuse_get_context();
-    ::fchown(fd, caller->uid, caller->gid);
+    GiveToMaker(real, fd);
     file->fh = uint64_t(fd);
+    Created.insert(file->fh);
     file->direct_io = 1;
     return 0;
 }
@@ -175,6 +213,8 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
 
 int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
 {
+    if (Options.FailRewrite && Created.count(file->fh) == 0)
+        return -EPERM;
     if (!Options.FirstWrites.empty() && Written.insert(file->fh).second) {
         struct stat status {};
         ::fstat(int(file->fh), &status);
@@ -205,6 +245,7 @@ int Flush(const char*, fuse_file_info* file)
 int Release(const char*, fuse_file_info* file)
 {
     Written.erase(file->fh);
+    Created.erase(file->fh);
     ::close(int(file->fh));
     return 0;
 }
@@ -272,14 +313,15 @@ bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
         if (i + 1 >= argc)
             return false;
         const std::string value = argv[++i];
-        if (option == "--owner") {
+        if (option == "--owner" || option == "--new-owner") {
             unsigned owner = 0;
             unsigned group = 0;
             if (std::sscanf(value.c_str(), "%u:%u", &owner, &group) != 2)
                 return false;
-            Options.FixedOwner = true;
-            Options.Owner = owner;
-            Options.Group = group;
+            const bool fixed = option == "--owner";
+            (fixed ? Options.FixedOwner : Options.NewOwner) = true;
+            (fixed ? Options.Owner : Options.NewFilesOwner) = owner;
+            (fixed ? Options.Group : Options.NewFilesGroup) = group;
         } else if (option == "--fail" && value == "rename") {
             Options.FailRename = true;
         } else if (option == "--fail" && value == "flush") {
@@ -287,7 +329,15 @@ bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
         } else if (option == "--fail" && value == "fsync") {
             Options.FailFsync = true;
         } else if (option == "--fail" && value == "create") {
-            Options.FailCreate = true;
+            Options.FailCreate = EACCES;
+        } else if (option == "--fail" && value == "create:EPERM") {
+            Options.FailCreate = EPERM;
+        } else if (option == "--fail" && value == "chmod") {
+            Options.FailChmod = true;
+        } else if (option == "--fail" && value == "rewrite") {
+            Options.FailRewrite = true;
+        } else if (option == "--mode") {
+            Options.Mode = mode_t(std::stoul(value, nullptr, 8)) & 07777;
         } else if (option == "--inode") {
             Options.Inode = ino_t(std::stoull(value));
         } else if (option == "--first-writes") {
@@ -309,8 +359,10 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> arguments;
     if (!Parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--fail rename|flush|fsync|create]... "
-                             "[--inode N] [--first-writes FILE] [--xattrs none]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--new-owner UID:GID] "
+                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite]... [--mode OCTAL] "
+                             "[--inode N] [--first-writes FILE] [--xattrs none]\n",
+                     argv[0]);
         return 2;
     }
     fuse_operations operations {};

@@ -1,8 +1,9 @@
 #pragma once
 // A folder of one test served again through the k4m_faulty_disk program (FUSE), as a network or
-// removable disk would serve it, with the switches given: a fixed owner, a failing rename, close
-// or flush, a log of first writes. Unmounted, and the program ended, when it goes. Needs
-// K4M_FAULTY_DISK defined as the program's path.
+// removable disk would serve it, with the switches given (tests/support/faulty_disk.cpp lists
+// them: a fixed owner or mode, new files of another owner, a failing rename, close, flush,
+// create, change of mode or rewrite, a log of first writes). Unmounted, and the program ended,
+// when it goes. Needs K4M_FAULTY_DISK defined as the program's path.
 
 #include <QByteArray>
 #include <QDir>

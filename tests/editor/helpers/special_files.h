@@ -1,11 +1,13 @@
 #pragma once
 // Files that are not regular files (a named pipe, a terminal, a socket), for the tests that a
-// command never waits on one; and a guard that ends such a wait after all, so that the test
-// fails instead of hanging.
+// command never waits on one, one by one or the whole set of them; and a guard that ends such a
+// wait after all, so that the test fails instead of hanging.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -147,6 +149,37 @@ inline bool BindSocket(Descriptor& socket, const QString& path)
     std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
     return ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
+
+// The set of files that are not regular files, made in one folder by Make: a named pipe that
+// nobody has opened (a test may start a writer that waits in its open), a named pipe whose writer
+// holds bytes, a terminal that nobody types on with a link to it under a name of the folder's, and
+// a socket. Each stays as it is while the set lives.
+struct SpecialFiles {
+    QString EmptyPipe;
+    QString FullPipe;
+    Descriptor FullPipeWriter;
+    Terminal Tty;
+    QString TerminalLink;  // a link to Tty's device node, with the suffix a file dialog would add
+    QString Socket;
+    Descriptor SocketDescriptor;
+
+    testing::AssertionResult Make(const QString& folder, const QByteArray& bytes)
+    {
+        EmptyPipe = folder + QStringLiteral("/empty-pipe.qel");
+        FullPipe = folder + QStringLiteral("/full-pipe.qel");
+        TerminalLink = folder + QStringLiteral("/terminal.qel");
+        Socket = folder + QStringLiteral("/socket.qel");
+        if (!MakeFifo(EmptyPipe) || !MakeFullFifo(FullPipe, FullPipeWriter, bytes))
+            return testing::AssertionFailure() << "cannot make the named pipes: " << std::strerror(errno);
+        if (Tty.Path.isEmpty())
+            return testing::AssertionFailure() << "no pseudo-terminal";
+        if (!QFile::link(Tty.Path, TerminalLink))
+            return testing::AssertionFailure() << "cannot link to the terminal";
+        if (!BindSocket(SocketDescriptor, Socket))
+            return testing::AssertionFailure() << "cannot bind the socket: " << std::strerror(errno);
+        return testing::AssertionSuccess();
+    }
+};
 
 // A writer that waits in its open of the named pipe at path for a reader, on a thread of its own,
 // as a program that writes into a pipe does. Released() tells whether a reader came; when it goes,

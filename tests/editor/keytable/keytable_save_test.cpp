@@ -226,6 +226,45 @@ private:
     std::string Previous;
 };
 
+// One of the kernel's own file systems, mounted at folder while it lives, and a regular file of it
+// at File: the one named, else the first at its top. Why says why it has none (it cannot be
+// mounted here, or shows no regular file), and File then names no file.
+class KernelFileSystem {
+public:
+    KernelFileSystem(const QString& folder, const char* type, const QString& file = {})
+        : Folder(folder)
+    {
+        const QByteArray name = NativePath(Folder);
+        QDir().mkpath(Folder);  // without it the mount fails, and says so
+        Mounted = mount("k4m-test", name.constData(), type, 0, nullptr) == 0;
+        const int error = errno;
+        if (!Mounted) {
+            Why = QStringLiteral("%1 cannot be mounted here (%2)")
+                      .arg(QString::fromUtf8(type), QString::fromUtf8(std::strerror(error)));
+            File = Folder + QStringLiteral("/no-file");
+            return;
+        }
+        const QStringList files = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        File = Folder + u'/' + (file.isEmpty() ? files.value(0, QStringLiteral("no-file")) : file);
+        if (!QFileInfo(File).isFile())
+            Why = QStringLiteral("%1 shows no regular file here").arg(QString::fromUtf8(type));
+    }
+    ~KernelFileSystem()
+    {
+        if (Mounted)
+            umount2(NativePath(Folder).constData(), MNT_DETACH);
+    }
+    KernelFileSystem(const KernelFileSystem&) = delete;
+    KernelFileSystem& operator=(const KernelFileSystem&) = delete;
+
+    const QString Folder;
+    QString File;
+    QString Why;
+
+private:
+    bool Mounted = false;
+};
+
 class KeytableOnDisk : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
@@ -341,9 +380,13 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
 // (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
 // existing one in place, and so does one that refuses the user a new file that the folder's mode
-// allows (sshfs); one without extended attributes has none to carry over, so the user's own
-// file is still replaced whole; one whose rename or close fails (a failing disk or network) fails
-// the save, the old file stays byte for byte, and nothing is left beside it.
+// allows (sshfs), with EACCES or EPERM; one without extended attributes has none to carry over, so
+// the user's own file is still replaced whole, and so is one that refuses every change of mode
+// and every write into a file that was there before (FAT through FUSE): the new file has the old
+// one's mode already. Where new files belong to another user (sshfs), the replace gives the new
+// file the old one's owner where the user may, else the file is written in place: it never
+// passes to another owner. One whose rename or close fails (a failing disk or network) fails the
+// save, the old file stays byte for byte, and nothing is left beside it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
 {
     struct Case {
@@ -352,47 +395,122 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         bool FileThere;  // else a new file
         bool Saved;
         bool Replaced = false;  // the file there replaced by a new one, else written in place
+        bool ByNobody = false;  // saved by the user 65534, whose file it is, else by root
     };
     const QStringList fixedOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
     const QStringList noAttributes = {QStringLiteral("--xattrs"), QStringLiteral("none")};
+    const QStringList fat = {QStringLiteral("--mode"), QStringLiteral("644"),    QStringLiteral("--fail"),
+                             QStringLiteral("chmod"),  QStringLiteral("--fail"), QStringLiteral("rewrite"),
+                             QStringLiteral("--xattrs"), QStringLiteral("none")};
+    const QStringList newOwner = {QStringLiteral("--new-owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
     const Case cases[] = {
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
+        {"the user's own file, where the disk refuses a new file that the folder's mode allows with EPERM",
+         {QStringLiteral("--fail"), QStringLiteral("create:EPERM")}, true, true, false},
+        {"the user's own file, where the disk refuses every change of mode and every rewrite", fat, true, true, true},
+        {"root's own file, where new files belong to another user", newOwner, true, true, true},
+        {"the user's own file, where new files belong to another user", newOwner, true, true, false, true},
         {"the user's own file, whose rename fails", {QStringLiteral("--fail"), QStringLiteral("rename")}, true, false},
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
     };
+    // The user 65534 reaches the disks through the test's folder.
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString name = QStringLiteral("disk%1").arg(++number);
         FaultyDisk disk(Path(name + QStringLiteral("-source")), Path(name));
         const QByteArray old = WriteKeytable(SampleRecord());
+        const QString file = disk.Source + QStringLiteral("/file.qel");
         if (c.FileThere) {
             ASSERT_TRUE(QDir().mkpath(disk.Source));
-            ASSERT_TRUE(WriteAll(disk.Source + QStringLiteral("/file.qel"), old));
+            ASSERT_TRUE(WriteAll(file, old));
+            if (c.ByNobody) {
+                ASSERT_EQ(chown(NativePath(file).constData(), NobodyId, NobodyId), 0);
+            }
         }
         ASSERT_TRUE(disk.Mount(c.Switches));
         const QStringList entries = Entries(disk.Source);
-        const QString file = disk.Source + QStringLiteral("/file.qel");
-        const ino_t before = c.FileThere ? StatusOf(file).st_ino : 0;
+        struct stat before {};
+        if (c.FileThere)
+            before = StatusOf(file);
 
-        EXPECT_EQ(SaveKeytableFile(disk.Folder + QStringLiteral("/file.qel"), OtherRecord()), c.Saved);
+        const QString saved = disk.Folder + QStringLiteral("/file.qel");
+        if (c.ByNobody) {
+            EXPECT_EQ(SaveAsNobody(saved, OtherRecord()), c.Saved ? UserSave::Saved : UserSave::Failed);
+        } else {
+            EXPECT_EQ(SaveKeytableFile(saved, OtherRecord()), c.Saved);
+        }
         disk.Unmount();
         if (c.Saved) {
             EXPECT_EQ(ReadAll(file), WriteKeytable(OtherRecord()));
             EXPECT_EQ(Entries(disk.Source), QStringList{QStringLiteral("file.qel")});
             if (c.FileThere) {
-                EXPECT_EQ(StatusOf(file).st_ino != before, c.Replaced);
+                const struct stat after = StatusOf(file);
+                EXPECT_EQ(after.st_ino != before.st_ino, c.Replaced);
+                EXPECT_EQ(after.st_uid, before.st_uid) << "the saved file passed to another owner";
             }
         } else {
             EXPECT_EQ(ReadAll(file), c.FileThere ? old : QByteArray("<cannot be read>"));
             EXPECT_EQ(Entries(disk.Source), entries);
         }
     }
+}
+
+// An overlay file system (containers, live systems) shows the files of its lower layer as its own
+// until one is opened for writing, when the kernel copies it up. Another user's file there is
+// written in place whole and keeps its owner, group and mode; the user's own file is replaced; a
+// file with a second link is copied up with one link by the open, is then no longer the file that
+// the save looked at, and the save fails with the content kept.
+TEST_F(KeytableOnDisk, SavesOnAnOverlayFileSystem)
+{
+    const QString lower = Path(QStringLiteral("lower"));
+    const QString merged = Path(QStringLiteral("merged"));
+    for (const char* name : {"lower", "upper", "work", "merged"})
+        ASSERT_TRUE(QDir().mkpath(Path(QString::fromUtf8(name))));
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(NativePath(lower).constData(), 0777), 0);
+    const QByteArray old = WriteKeytable(SampleRecord());
+    for (const char* name : {"/others.qel", "/own.qel", "/first.qel"})
+        ASSERT_TRUE(WriteAll(lower + QString::fromUtf8(name), old));
+    ASSERT_EQ(chown(NativePath(lower + QStringLiteral("/others.qel")).constData(), OtherUserId, ProjectGroup), 0);
+    ASSERT_EQ(chmod(NativePath(lower + QStringLiteral("/others.qel")).constData(), 0666), 0);
+    ASSERT_EQ(link(NativePath(lower + QStringLiteral("/first.qel")).constData(),
+                   NativePath(lower + QStringLiteral("/second.qel")).constData()),
+              0);
+    const QByteArray layers = "lowerdir=" + NativePath(lower) + ",upperdir=" + NativePath(Path(QStringLiteral("upper")))
+                              + ",workdir=" + NativePath(Path(QStringLiteral("work")));
+    if (mount("overlay", NativePath(merged).constData(), "overlay", 0, layers.constData()) != 0)
+        GTEST_SKIP() << "an overlay file system cannot be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { umount2(NativePath(merged).constData(), MNT_DETACH); });
+    const QString others = merged + QStringLiteral("/others.qel");
+    const QString own = merged + QStringLiteral("/own.qel");
+    const QString first = merged + QStringLiteral("/first.qel");
+    const struct stat othersBefore = StatusOf(others);
+    const ino_t ownBefore = StatusOf(own).st_ino;
+    ASSERT_EQ(StatusOf(first).st_nlink, nlink_t(2));
+
+    EXPECT_EQ(SaveAsNobody(others, OtherRecord()), UserSave::Saved) << "another user's file";
+    EXPECT_EQ(ReadAll(others), WriteKeytable(OtherRecord()));
+    const struct stat othersAfter = StatusOf(others);
+    EXPECT_EQ(othersAfter.st_ino, othersBefore.st_ino);
+    EXPECT_EQ(othersAfter.st_uid, OtherUserId);
+    EXPECT_EQ(othersAfter.st_gid, ProjectGroup);
+    EXPECT_EQ(othersAfter.st_mode, othersBefore.st_mode);
+
+    EXPECT_TRUE(SaveKeytableFile(own, OtherRecord())) << "the user's own file";
+    EXPECT_EQ(ReadAll(own), WriteKeytable(OtherRecord()));
+    EXPECT_NE(StatusOf(own).st_ino, ownBefore);
+
+    EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "a file with a second link";
+    EXPECT_EQ(ReadAll(first), old);
+    EXPECT_EQ(ReadAll(merged + QStringLiteral("/second.qel")), old);
+    EXPECT_EQ(StatusOf(first).st_nlink, nlink_t(1)) << "the copy-up left that name its links";
 }
 
 // Data that a file system takes but cannot store shows only when it is flushed to the disk: the save
@@ -847,31 +965,20 @@ TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
 TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
-    const QString waitedOn = Path(QStringLiteral("waited-on.qel"));
-    ASSERT_TRUE(MakeFifo(waitedOn));
-    const QString full = Path(QStringLiteral("full.qel"));
-    Descriptor fullWriter;
-    ASSERT_TRUE(MakeFullFifo(full, fullWriter, sample));
-    Terminal terminal;
-    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
-    const QString socketPath = Path(QStringLiteral("socket.qel"));
-    Descriptor socket;
-    ASSERT_TRUE(BindSocket(socket, socketPath));
+    SpecialFiles special;
+    ASSERT_TRUE(special.Make(Folder.path(), sample));
+    const QString& waitedOn = special.EmptyPipe;
     // A regular file when the open looks, a name given to a full pipe before it reads.
     const QString swapped = Path(QStringLiteral("swapped.qel"));
     ASSERT_TRUE(WriteAll(swapped, sample));
     const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
     Descriptor swappedInWriter;
     ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
-    // The kernel's tracing file system, mounted here: most machines do not mount it themselves.
-    const QString tracing = Path(QStringLiteral("tracing"));
-    ASSERT_TRUE(QDir().mkpath(tracing));
-    const bool traced = mount("k4m-test", NativePath(tracing).constData(), "tracefs", 0, nullptr) == 0;
-    const int tracingError = errno;
-    const auto unmountTracing = qScopeGuard([&] {
-        if (traced)
-            umount2(NativePath(tracing).constData(), MNT_DETACH);
-    });
+    // The kernel's tracing, debug and security file systems, mounted here: most machines do not
+    // mount them all themselves.
+    const KernelFileSystem tracing(Path(QStringLiteral("tracing")), "tracefs", QStringLiteral("README"));
+    const KernelFileSystem debug(Path(QStringLiteral("debug")), "debugfs");
+    const KernelFileSystem security(Path(QStringLiteral("security")), "securityfs");
 
     struct Case {
         const char* Name;
@@ -883,13 +990,15 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         {"a name that is not there", Path(QStringLiteral("missing.qel")), nullptr},
         {"a folder", Folder.path(), nullptr},
         {"a named pipe whose writer waits for a reader", waitedOn, nullptr},
-        {"a named pipe whose writer holds a whole file", full, &fullWriter},
-        {"a terminal", terminal.Path, nullptr},
-        {"a socket", socketPath, nullptr},
+        {"a named pipe whose writer holds a whole file", special.FullPipe, &special.FullPipeWriter},
+        {"a terminal", special.Tty.Path, nullptr},
+        {"a socket", special.Socket, nullptr},
         // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
         {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
         {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
-        {"a file of the tracing file system", tracing + QStringLiteral("/README"), nullptr},
+        {"a file of the tracing file system", tracing.File, nullptr},
+        {"a file of the debug file system", debug.File, nullptr},
+        {"a file of the security file system", security.File, nullptr},
         // The file that was looked at is the file read, whatever holds the name by then.
         {"a file swapped for a full pipe after the look", swapped, &swappedInWriter, SampleRecord()},
     };
@@ -918,9 +1027,13 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the pipe was read";
         }
     }
-    if (!traced)
-        GTEST_SKIP() << "the tracing file system's case proves nothing: it cannot be mounted here ("
-                     << std::strerror(tracingError) << ")";
+    QStringList unproven;
+    for (const KernelFileSystem* system : {&tracing, &debug, &security}) {
+        if (!system->Why.isEmpty())
+            unproven.append(system->Why);
+    }
+    if (!unproven.isEmpty())
+        GTEST_SKIP() << "cases that prove nothing: " << unproven.join(QStringLiteral("; ")).toStdString();
 }
 
 // Where /proc is not mounted (a chroot, a bare sandbox), the open cannot go through the descriptor
@@ -933,19 +1046,12 @@ TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
     const QByteArray sample = Utf16LeFile(SampleLines());
     const QString file = Path(QStringLiteral("sample.qel"));
     ASSERT_TRUE(WriteAll(file, sample));
-    const QString fullPipe = Path(QStringLiteral("full-pipe.qel"));
-    Descriptor fullPipeWriter;
-    ASSERT_TRUE(MakeFullFifo(fullPipe, fullPipeWriter, sample));
-    const QString emptyPipe = Path(QStringLiteral("empty-pipe.qel"));
-    ASSERT_TRUE(MakeFifo(emptyPipe));
-    Terminal terminal;
-    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
-    const QString terminalLink = Path(QStringLiteral("terminal.qel"));
-    ASSERT_TRUE(QFile::link(terminal.Path, terminalLink));
+    SpecialFiles special;
+    ASSERT_TRUE(special.Make(Folder.path(), sample));
     const QString other = Path(QStringLiteral("other.qel"));
     ASSERT_TRUE(WriteAll(other, sample));
     // What the name of a regular file is given to right after the open looked at it.
-    const QString swappedIns[] = {fullPipe, emptyPipe, terminalLink, other};
+    const QString swappedIns[] = {special.FullPipe, special.EmptyPipe, special.TerminalLink, other};
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -989,7 +1095,7 @@ TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
     EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "what was given the name after the look was taken";
     EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the terminal became the editor's";
     EXPECT_EQ(WEXITSTATUS(status) & 32, 0) << "a descriptor was left open";
-    EXPECT_EQ(BytesInPipe(fullPipeWriter.Get()), sample.size()) << "the pipe was read";
+    EXPECT_EQ(BytesInPipe(special.FullPipeWriter.Get()), sample.size()) << "the pipe was read";
 }
 
 }  // namespace

@@ -286,19 +286,9 @@ TEST_F(KeytableCommands, OpenDialogRefusesANameThatIsNotThere)
 TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
 {
     const QByteArray sample = Utf16LeFile(SampleLines());
-    const QString waitedOn = Path(QStringLiteral("writer-waits.qel"));
-    ASSERT_TRUE(MakeFifo(waitedOn));
-    const QString fullPipe = Path(QStringLiteral("whole-file.qel"));
-    Descriptor writer;
-    ASSERT_TRUE(MakeFullFifo(fullPipe, writer, sample));
-    Terminal terminal;
-    ASSERT_FALSE(terminal.Path.isEmpty()) << "no pseudo-terminal";
-    // Under a name with the suffix, which the dialog would add to the device's own name.
-    const QString terminalPath = Path(QStringLiteral("terminal.qel"));
-    ASSERT_TRUE(QFile::link(terminal.Path, terminalPath));
-    const QString socketPath = Path(QStringLiteral("socket.qel"));
-    Descriptor socket;
-    ASSERT_TRUE(BindSocket(socket, socketPath));
+    SpecialFiles special;
+    ASSERT_TRUE(special.Make(Folder.path(), sample));
+    const QString& waitedOn = special.EmptyPipe;
 
     struct Case {
         const char* Name;
@@ -312,10 +302,12 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
     // refusal gives the same message.
     const Case cases[] = {
         {"a named pipe whose writer waits for a reader", waitedOn, [] { return false; }, nullptr},
-        {"a named pipe whose writer holds a whole file", fullPipe, [&] { writer.Close(); return true; }, &writer},
-        {"a terminal that nobody types on", terminalPath, [&] { terminal.Controller.Close(); return true; },
+        {"a named pipe whose writer holds a whole file", special.FullPipe,
+         [&] { special.FullPipeWriter.Close(); return true; }, &special.FullPipeWriter},
+        // Under a name with the suffix, which the dialog would add to the device's own name.
+        {"a terminal that nobody types on", special.TerminalLink, [&] { special.Tty.Controller.Close(); return true; },
          nullptr},
-        {"a socket", socketPath, [] { return false; }, nullptr},
+        {"a socket", special.Socket, [] { return false; }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
