@@ -103,6 +103,8 @@ int CUsbDevice::OpenDevice()
     UsbInfo.VendorId = 0;
     UsbInfo.ProductId = 0;
     UsbInfo.OpenedWithoutAccess = 0;
+    // Each command gives a keyboard that stopped answering its one more limit again.
+    Silent = false;
     UsbInfo.InterfaceName.fill(0);
     std::copy(InterfaceProductStrings[IF_CONFIG].begin(), InterfaceProductStrings[IF_CONFIG].end(),
               UsbInfo.InterfaceName.begin());
@@ -264,10 +266,12 @@ int CUsbDevice::Exchange(const ConfigReport& request, ConfigReport& reply, std::
     if (!IsOpenHandle(config.WriteHandle))
         return XFER_SEND_FAILED;
 
-    // A reply that came after its reader gave up is still queued; it must not pass for the
+    // A reply that came after its reader gave up, or is still on its way, must not pass for the
     // reply to this request.
-    if (IsOpenHandle(config.ReadHandle))
+    if (IsOpenHandle(config.ReadHandle)) {
+        DropOwedReply(config.ReadHandle);
         Hid->DiscardInput(config.ReadHandle);
+    }
 
     const std::uint16_t length = ReportLength(config.WriteHandle);
     if (!Hid->Write(config.WriteHandle, request.data(), std::min<std::size_t>(length, REPORT_BYTES)))
@@ -275,9 +279,29 @@ int CUsbDevice::Exchange(const ConfigReport& request, ConfigReport& reply, std::
 
     reply.fill(0);
     count = 0;
-    if (ReadReport(config.ReadHandle, reply.data(), &count) != HIDREAD_OK)
+    const std::uint32_t read = ReadReport(config.ReadHandle, reply.data(), &count);
+    if (read == HIDREAD_TIMEOUT && !Silent)
+        OwedReplyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPLY_TIMEOUT_MS);
+    if (read != HIDREAD_OK)
         return XFER_NO_REPLY;
+    Silent = false;
     return XFER_OK;
+}
+
+// The reply owed is the first report to come: it is read and dropped, without a look at its
+// bytes. A new discovery in between changes nothing: the new read handle gets it.
+void CUsbDevice::DropOwedReply(HidHandle readHandle)
+{
+    if (!OwedReplyUntil)
+        return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*OwedReplyUntil - std::chrono::steady_clock::now());
+    OwedReplyUntil.reset();
+    if (left.count() <= 0)
+        return;  // whatever came in the meantime waits on the handle and is discarded
+    std::uint8_t late[REPORT_BYTES];
+    std::size_t got = 0;
+    if (Hid->Read(readHandle, late, sizeof late, got, left) == HidReadResult::Timeout)
+        Silent = true;
 }
 
 int CUsbDevice::ReadImage()

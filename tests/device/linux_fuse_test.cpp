@@ -286,6 +286,70 @@ TEST_F(LinuxOverFuse, StandInBlockingReadWaitsForALateReport)
     ::close(fd);
 }
 
+// A keyboard that works off its requests in order: the reply of block 10 comes after its limit,
+// and the reply of block 11 only after it. The request of block 11 waits for that reply and
+// drops it first. 300 ms: late on a busy machine too, and well within the one more limit.
+TEST_F(LinuxOverFuse, AReplyJustAfterItsLimitIsDroppedBeforeTheNextRequest)
+{
+    Model.OverdueReplies = {{0, milliseconds(300)}};
+    Mount();
+    ASSERT_EQ(Device->OpenDevice(), 1);
+    ConfigReport reply;
+    std::uint8_t count = 0;
+    EXPECT_EQ(Device->Exchange(Device->MakeRequest(CMD_READ_BLOCK, 10), reply, count), XFER_NO_REPLY);
+    ASSERT_EQ(Device->Exchange(Device->MakeRequest(CMD_READ_BLOCK, 11), reply, count), XFER_OK);
+    EXPECT_EQ(count, 65);
+    const auto block = Model.Block(11);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), reply.begin() + REPLY_DATA)) << "block 10's reply was taken";
+    EXPECT_FALSE(Readable(Config().ReadHandle, 200)) << "a reply is left over";
+    EXPECT_EQ(Keyboard->WaitingReads(), 0u);
+}
+
+// The stand-in itself: a reply after its limit holds back the reply to the request behind it.
+TEST_F(LinuxOverFuse, StandInAnswersItsRequestsInOrder)
+{
+    Model.OverdueReplies = {{0, milliseconds(300)}};
+    Mount();
+    const std::string node = Keyboard->KeyboardNodes()[IF_CONFIG];
+    const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ConfigReport request{};
+    const auto start = Clock::now();
+    for (std::uint8_t command : {CMD_GET_LOCK_KEYS, CMD_GET_INFO}) {
+        request[REPORT_COMMAND] = command;
+        ASSERT_EQ(::write(fd, request.data(), request.size()), 65);
+    }
+    for (std::uint8_t command : {CMD_GET_LOCK_KEYS, CMD_GET_INFO}) {
+        std::uint8_t report[64] = {};
+        EXPECT_EQ(::read(fd, report, sizeof report), 64);
+        EXPECT_EQ(report[REPORT_COMMAND - 1], command);
+        EXPECT_GE(Since(start).count(), 1000) << int(command) << " came before the reply ahead of it";
+    }
+    EXPECT_LE(Since(start).count(), 2500);
+    ::close(fd);
+}
+
+// A keyboard that stops answering costs the limit of each exchange and one more limit, waited
+// for the first reply missed; the exchanges after that wait for nothing more.
+TEST_F(LinuxOverFuse, AKeyboardThatStaysSilentCostsOneMoreLimit)
+{
+    Model.NoReplyFrom = 0;
+    Mount();
+    ASSERT_EQ(Device->OpenDevice(), 1);
+    const auto start = Clock::now();
+    for (std::uint8_t block = 0; block < 4; ++block) {
+        ConfigReport reply;
+        std::uint8_t count = 0;
+        EXPECT_EQ(Device->Exchange(Device->MakeRequest(CMD_READ_BLOCK, block), reply, count), XFER_NO_REPLY);
+    }
+    // 5 s; a wait of one more limit before every exchange would make it 7 s.
+    const milliseconds waited = Since(start);
+    EXPECT_GE(waited.count(), 4900);
+    EXPECT_LE(waited.count(), 5800);
+    const auto lock = Keyboard->LockModel();
+    EXPECT_EQ(Model.Requests.size(), 4u) << "a request was repeated";
+}
+
 // --- The keyboard unplugged in the middle of a download ----------------------------------------
 
 struct UnplugCase {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 
 #include "device/usb_device.h"
 #include "tests/support/fake_hid_platform.h"
+#include "tests/support/stand_in_keyboard.h"
 
 namespace {
 
@@ -165,13 +168,15 @@ TEST_F(ExchangeTest, EraseGivesTheKeyboardsAnswer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        KeyboardModel keyboard;
-        keyboard.Flash.assign(IMAGE_BYTES, 0x00);
-        keyboard.RefuseErase = c.refuse;
-        keyboard.Locked = c.locked;
-        FakeHidPlatform platform;
-        platform.AddKeyboard(keyboard, "/k4m/");
-        CUsbDevice device(platform);
+        StandInKeyboard stand(
+            [&](KeyboardModel& keyboard) {
+                keyboard.Flash.assign(IMAGE_BYTES, 0x00);
+                keyboard.RefuseErase = c.refuse;
+                keyboard.Locked = c.locked;
+            },
+            false);
+        KeyboardModel& keyboard = stand.Keyboard;
+        CUsbDevice& device = stand.Device;
         ASSERT_EQ(device.OpenDevice(), 1);
 
         Buffer buffer;
@@ -193,6 +198,64 @@ TEST_F(ExchangeTest, ALateReplyIsNotTakenForTheNextOne)
     EXPECT_EQ(Device.ReadDeviceInfo(info.data()), XFER_NO_REPLY);
     EXPECT_EQ(Device.ReadImage(), XFER_OK);
     EXPECT_EQ(Device.Image, Keyboard.Flash);
+}
+
+// A keyboard that works off its requests in order: a reply that comes after its reader's limit
+// holds back the replies behind it. Exchange i reads block i, so a reply shows whose it is.
+struct OverdueCase {
+    const char* Name;
+    std::map<int, std::chrono::milliseconds> Overdue;
+    int NoReplyFrom;
+    bool ReopenAfterFirst;             // the keyboard closed and opened again after exchange 0
+    std::vector<int> Results;          // of exchange 0, 1, ...
+    std::chrono::milliseconds Waited;  // the reads waited, at most
+};
+
+TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
+{
+    using std::chrono::milliseconds;
+    const OverdueCase cases[] = {
+        // The next exchange waits the 20 ms for it, drops it, and gets its own reply.
+        {"20 ms after its limit", {{0, milliseconds(20)}}, -1, false, {XFER_NO_REPLY, XFER_OK, XFER_OK}, milliseconds(1020)},
+        {"700 ms after its limit", {{0, milliseconds(700)}}, -1, false, {XFER_NO_REPLY, XFER_OK}, milliseconds(1700)},
+        // The second request is answered only after the first reply: 50 ms after its own limit.
+        {"two in a row, each 50 ms after its limit", {{0, milliseconds(50)}, {1, milliseconds(50)}}, -1, false,
+         {XFER_NO_REPLY, XFER_NO_REPLY, XFER_OK}, milliseconds(2100)},
+        // The next command's handles get it: it is dropped there.
+        {"20 ms after its limit, the keyboard opened again in between", {{0, milliseconds(20)}}, -1, true,
+         {XFER_NO_REPLY, XFER_OK}, milliseconds(1020)},
+        // One more limit for the reply missed first, none for those after it.
+        {"a keyboard that stays silent", {}, 0, false, {XFER_NO_REPLY, XFER_NO_REPLY, XFER_NO_REPLY, XFER_NO_REPLY},
+         milliseconds(5 * REPLY_TIMEOUT_MS)},
+    };
+    for (const OverdueCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StandInKeyboard stand([&](KeyboardModel& keyboard) {
+            for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+                keyboard.Flash[i] = static_cast<std::uint8_t>(i % 251);
+            keyboard.OverdueReplies = c.Overdue;
+            keyboard.NoReplyFrom = c.NoReplyFrom;
+        });
+        CUsbDevice& device = stand.Device;
+        for (std::size_t i = 0; i < c.Results.size(); ++i) {
+            if (i == 1 && c.ReopenAfterFirst) {
+                device.CloseDevice();
+                ASSERT_EQ(device.OpenDevice(), 1);
+            }
+            ConfigReport reply;
+            std::uint8_t count = 0;
+            EXPECT_EQ(device.Exchange(device.MakeRequest(CMD_READ_BLOCK, static_cast<std::uint8_t>(i)), reply, count),
+                      c.Results[i])
+                << "exchange " << i;
+            if (c.Results[i] == XFER_OK) {
+                const std::vector<std::uint8_t> delivered(reply.begin(), reply.end());
+                EXPECT_EQ(Bytes(delivered, REPLY_DATA, BLOCK_BYTES), stand.Keyboard.Block(i))
+                    << "exchange " << i << " took another exchange's reply";
+            }
+        }
+        EXPECT_EQ(stand.Keyboard.Requests.size(), c.Results.size()) << "a request was repeated";
+        EXPECT_LE(stand.Platform.Clock, c.Waited);
+    }
 }
 
 TEST_F(ExchangeTest, ReadReportChecksItsArgumentsBeforeReading)

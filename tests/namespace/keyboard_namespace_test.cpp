@@ -170,6 +170,7 @@ TEST(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
     const FaultCase cases[] = {
         {"no reply from exchange 100 on", {"--no-reply-from", "100"}, 1, 100, "101", 1000},
         {"the reply of exchange 3 comes late", {"--late-reply-at", "3"}, 1, 3, "4", 1000},
+        {"the reply of exchange 3 comes 20 ms after its limit", {"--overdue-reply", "3:20"}, 1, 3, "4", 1000},
         {"unplugged after 10 exchanges", {"--unplug-after", "10"}, 2, 10, "10", 0},
     };
     for (const FaultCase& c : cases) {
@@ -350,6 +351,9 @@ TEST(KeyboardNamespace, TheStandInRefusesAWrongCommandLine)
         {"a version too large", {"--seed", "1", "--version", "10000"}, true, "--version is at most 65535"},
         {"a reply longer than a report", {"--seed", "1", "--short-reply", "66"}, true, "--short-reply is at most 65"},
         {"a switch without its value", {"--seed", "1", "--late-reply-at"}, true, "--late-reply-at needs a value"},
+        {"an overdue reply without its time", {"--seed", "1", "--overdue-reply", "3"}, true, "--overdue-reply takes N:MS"},
+        {"an overdue reply a minute late", {"--seed", "1", "--overdue-reply", "3:60001"}, true,
+         "--overdue-reply is at most 60000"},
         {"an unknown switch", {"--seed", "1", "--refuse"}, true, "unknown option --refuse"},
     };
     for (const RefusedCase& c : cases) {

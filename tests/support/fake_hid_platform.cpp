@@ -143,12 +143,28 @@ bool FakeHidPlatform::Write(HidHandle handle, const std::uint8_t* report, std::s
     if (!f.Model)
         return true;
     if (auto reply = f.Model->HandleRequest(report, length)) {
-        if (reply->Late)
+        if (reply->Late) {
             LateReplies.emplace_back(file->Interface, reply->Bytes);
-        else
-            Deliver(file->Interface, reply->Bytes);
+        } else {
+            // In order: a reply never overtakes one that is still on its way.
+            std::chrono::milliseconds arrival = Clock + reply->Delay;
+            if (!Sent.empty())
+                arrival = std::max(arrival, Sent.back().Arrival);
+            if (arrival <= Clock)
+                Deliver(file->Interface, reply->Bytes);
+            else
+                Sent.push_back({arrival, file->Interface, reply->Bytes});
+        }
     }
     return true;
+}
+
+void FakeHidPlatform::DeliverArrived()
+{
+    while (!Sent.empty() && Sent.front().Arrival <= Clock) {
+        Deliver(Sent.front().Interface, Sent.front().Report);
+        Sent.pop_front();
+    }
 }
 
 HidReadResult FakeHidPlatform::Read(HidHandle handle, std::uint8_t* buffer, std::size_t length,
@@ -164,11 +180,22 @@ HidReadResult FakeHidPlatform::Read(HidHandle handle, std::uint8_t* buffer, std:
     if (file->Input.empty() && f.Owner && f.Owner->Unplugged())
         return HidReadResult::EndOfFile;
     if (file->Input.empty()) {
-        // Whatever comes late arrives after this reader has given up.
-        for (const auto& [interface, report] : LateReplies)
-            Deliver(interface, report);
-        LateReplies.clear();
-        return HidReadResult::Timeout;
+        // The wait ends when a reply on its way here arrives within it.
+        const auto coming = std::find_if(Sent.begin(), Sent.end(), [&](const OnItsWay& sent) {
+            return sent.Interface == file->Interface;
+        });
+        if (coming != Sent.end() && coming->Arrival <= Clock + timeout) {
+            Clock = coming->Arrival;
+            DeliverArrived();
+        } else {
+            Clock += timeout;
+            DeliverArrived();
+            // Whatever comes late arrives after this reader has given up.
+            for (const auto& [interface, report] : LateReplies)
+                Deliver(interface, report);
+            LateReplies.clear();
+            return HidReadResult::Timeout;
+        }
     }
     const std::vector<std::uint8_t> report = file->Input.front();
     file->Input.pop_front();

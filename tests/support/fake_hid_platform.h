@@ -1,7 +1,8 @@
 #pragma once
 // An in-process HID platform for the tests: a list of interfaces, some of them a
-// KeyboardModel's, with every handle tracked. Reads never wait: a missing reply is a timeout
-// at once.
+// KeyboardModel's, with every handle tracked. Reads never wait: time passes on a clock of the
+// platform's own, which a read moves on to the arrival of the reply it takes, or by its whole
+// time limit when none arrives within it.
 
 #include <deque>
 #include <map>
@@ -56,6 +57,8 @@ public:
     // Reads that were asked for, and the time limit of the last one.
     int Reads = 0;
     std::chrono::milliseconds LastTimeout{0};
+    // The platform's clock: the time that the reads have waited.
+    std::chrono::milliseconds Clock{0};
 
 private:
     struct OpenFile {
@@ -65,8 +68,17 @@ private:
     };
     std::map<HidHandle, OpenFile> Files;
     std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> LateReplies;
+    // Replies that the keyboard sends later, in the order it sends them (their arrival times
+    // never go down): each arrives when the clock reaches its time.
+    struct OnItsWay {
+        std::chrono::milliseconds Arrival;
+        std::size_t Interface;
+        std::vector<std::uint8_t> Report;
+    };
+    std::deque<OnItsWay> Sent;
     HidHandle NextHandle = 100;
 
     OpenFile* FileOf(HidHandle handle);
     void Deliver(std::size_t interface, const std::vector<std::uint8_t>& report);
+    void DeliverArrived();
 };

@@ -73,6 +73,8 @@ struct FuseKeyboard::Impl {
     std::uint64_t NextFile = 1;
     std::deque<LateReply> LateReplies;
     std::chrono::microseconds ReportTime{0};
+    // When the last reply that keeps the order is due: the ones behind it wait for it.
+    std::chrono::steady_clock::time_point HeldUntil;
     bool GoneNotified = false;
     bool Stopping = false;
     std::condition_variable LateChanged;
@@ -473,11 +475,16 @@ void FuseKeyboard::Impl::OnWrite(fuse_req_t req, fuse_ino_t, const char* buf, si
             // delivers the report without it. A reply of the report-id byte alone carries nothing.
             if (reply->Bytes.size() > 1) {
                 std::vector<std::uint8_t> report(reply->Bytes.begin() + 1, reply->Bytes.end());
-                if (reply->Late || self.ReportTime.count() > 0) {
-                    // The reply sets out once the request has arrived.
-                    const auto due = std::chrono::steady_clock::now()
-                                     + (reply->Late ? std::chrono::duration_cast<std::chrono::microseconds>(LATE_REPLY_DELAY)
-                                                    : 2 * self.ReportTime);
+                // The reply sets out once the request has arrived, and in order: never before
+                // one that is still on its way (but for a late one, which holds back nothing).
+                const auto now = std::chrono::steady_clock::now();
+                auto due = now + LATE_REPLY_DELAY;
+                if (!reply->Late) {
+                    due = std::max(now + reply->Delay + 2 * self.ReportTime, self.HeldUntil);
+                    self.HeldUntil = due;
+                }
+                // One that is due but not yet delivered keeps its place too.
+                if (due > now || !self.LateReplies.empty()) {
                     self.LateReplies.push_back({due, nodeIndex, std::move(report)});
                     // Kept in the order they are due.
                     std::stable_sort(self.LateReplies.begin(), self.LateReplies.end(),

@@ -24,7 +24,8 @@ struct ForeignHidInterface {
 
 class FuseKeyboard {
 public:
-    // A late reply becomes readable this long after its request.
+    // A late reply (LateReplyAt) becomes readable this long after its request; an overdue one
+    // (OverdueReplies) when its delay is up, and the replies behind it after it.
     static constexpr std::chrono::milliseconds LATE_REPLY_DELAY{1100};
 
     // Serves the model's interfaces (in the model's order) and the foreign ones (listed first).

@@ -87,5 +87,7 @@ std::optional<ModelReply> KeyboardModel::HandleRequest(const std::uint8_t* repor
     if (ShortReply > 0 && ShortReply < r.size() && (ShortReplyAt < 0 || index == ShortReplyAt))
         r.resize(ShortReply);
     reply.Late = index == LateReplyAt;
+    if (const auto overdue = OverdueReplies.find(index); overdue != OverdueReplies.end())
+        reply.Delay = std::chrono::milliseconds(REPLY_TIMEOUT_MS) + overdue->second;
     return reply;
 }

@@ -3,8 +3,10 @@
 // how it answers a request, and switches that make it misbehave.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ struct ModelInterface {
 struct ModelReply {
     std::vector<std::uint8_t> Bytes;  // at most 65
     bool Late = false;                // arrives after the reader has given up
+    // Sets out this long after its request; the replies behind it wait for it, as the keyboard
+    // works off its requests in order.
+    std::chrono::milliseconds Delay{0};
 };
 
 class KeyboardModel {
@@ -49,6 +54,10 @@ public:
     // Fault switches.
     int NoReplyFrom = -1;           // exchanges from this index on (0-based) get no reply
     int LateReplyAt = -1;           // the reply of this exchange comes too late
+    // The reply of each exchange named (0-based) comes this long after its reader's
+    // REPLY_TIMEOUT_MS are up, and the replies behind it come after it: the keyboard works off
+    // its requests in order. (LateReplyAt's reply holds back nothing.)
+    std::map<int, std::chrono::milliseconds> OverdueReplies;
     std::size_t ShortReply = 0;     // when > 0, replies deliver only this many bytes (report id counted)
     int ShortReplyAt = -1;          // when >= 0, ShortReply cuts only the reply of this exchange
     // When > 0, an erase is refused with this reason. The refusal stands at position 0, where

@@ -7,6 +7,9 @@
 // seed gives the same flash everywhere). Switches of the keyboard model:
 //   --no-reply-from N   exchanges from index N on (0-based) get no reply
 //   --late-reply-at N   the reply of exchange N comes after the reader has given up
+//   --overdue-reply N:MS   the reply of exchange N comes MS ms after its reader's 1000 ms are
+//                       up, and the replies behind it come after it (the keyboard works off its
+//                       requests in order); may be given for several exchanges
 //   --short-reply N     replies deliver only N bytes, report-id byte counted
 //   --unplug-after N    the keyboard is gone after N exchanges
 //   --locked            the keyboard reports itself locked; erases and block writes change
@@ -33,6 +36,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -129,6 +133,15 @@ Options Parse(int argc, char** argv, KeyboardModel& model)
             model.NoReplyFrom = index();
         else if (option == "--late-reply-at")
             model.LateReplyAt = index();
+        else if (option == "--overdue-reply") {
+            const std::string text = value();
+            const std::size_t colon = text.find(':');
+            if (colon == std::string::npos)
+                throw UsageError{option + " takes N:MS, not \"" + text + "\""};
+            const auto exchange = static_cast<int>(Bounded(option, Number(option, text.substr(0, colon), 10), 1u << 20));
+            const auto late = Bounded(option, Number(option, text.substr(colon + 1), 10), 60000);
+            model.OverdueReplies[exchange] = std::chrono::milliseconds(late);
+        }
         else if (option == "--short-reply")
             model.ShortReply = Bounded(option, Number(option, value(), 10), REPORT_BYTES);
         else if (option == "--unplug-after")

@@ -7,9 +7,9 @@
 #include "helpers/key_strokes.h"
 #include "helpers/modal_helper.h"
 #include "helpers/page_in_frame.h"
-#include "helpers/stand_in_keyboard.h"
 #include "language/language.h"
 #include "pages/form_view_mouse.h"
+#include "tests/support/stand_in_keyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

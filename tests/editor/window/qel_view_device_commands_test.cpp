@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -391,6 +394,105 @@ TEST(KeyboardCommands, ADownloadFillsTheDeviceObjectAndEveryPage)
     EXPECT_EQ(custom.join(u' '), "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
     EXPECT_EQ(view.CustomPage->Fn1LockKeyList->currentIndex(), LOCK_KEY_SCROLL);
     EXPECT_EQ(view.CustomPage->Fn2LockKeyList->currentIndex(), LOCK_KEY_KANA);
+}
+
+// The settings a download reads, as the pages show them and a save stores them.
+struct Settings {
+    std::string Mouse;   // the pointing-device record, in hexadecimal
+    std::string Custom;  // the custom bytes' edits
+    int LockKeys;        // FN2 in bits 4 to 7, FN1 in bits 0 to 3
+
+    bool operator==(const Settings&) const = default;
+};
+
+void PrintTo(const Settings& s, std::ostream* os)
+{
+    *os << "mouse " << s.Mouse << ", custom " << s.Custom << ", lock keys " << std::hex << s.LockKeys;
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    for (std::uint8_t byte : bytes)
+        text += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper().toStdString();
+    return text;
+}
+
+Settings SettingsOf(CQelView& view)
+{
+    MouseSettings mouse;
+    view.MousePage->StoreSettings(mouse);
+    std::string custom;
+    for (CHexEdit* edit : view.CustomPage->CustomByteEdits)
+        custom += edit->text().toStdString();
+    return {Hex(MouseSettingsToBytes(mouse)), custom,
+            view.CustomPage->Fn2LockKeyList->currentIndex() << 4 | view.CustomPage->Fn1LockKeyList->currentIndex()};
+}
+
+struct OverdueDownloadCase {
+    const char* Name;
+    std::map<int, std::chrono::milliseconds> Overdue;  // exchange 248 the pointing device, 249 the device
+                                                       // information, 250 the lock keys
+    int NoReplyFrom;
+    bool MouseRead, CustomRead, LockKeysRead;  // the keyboard's own, else as before
+    std::chrono::milliseconds Waited;          // the whole download waited, at most
+};
+
+// A keyboard works off its requests in order: a settings reply that comes after its limit holds
+// back the replies behind it. No setting takes another exchange's reply: each stays as it was or
+// becomes the keyboard's own, and a download right after it reads everything.
+TEST(KeyboardCommands, ADownloadTakesNoReplyThatCameAfterItsLimit)
+{
+    using std::chrono::milliseconds;
+    const OverdueDownloadCase cases[] = {
+        {"the pointing-device reply 20 ms after its limit", {{248, milliseconds(20)}}, -1, false, true, true,
+         milliseconds(1020)},
+        {"the device-information reply 50 ms after its limit", {{249, milliseconds(50)}}, -1, true, false, true,
+         milliseconds(1050)},
+        {"both", {{248, milliseconds(20)}, {249, milliseconds(50)}}, -1, false, false, true, milliseconds(2070)},
+        {"the lock-keys reply 50 ms after its limit", {{250, milliseconds(50)}}, -1, true, true, false,
+         milliseconds(1000)},
+        // Three limits and one more for the first reply missed.
+        {"silent from the pointing-device request on", {}, 248, false, false, false,
+         milliseconds(4 * REPLY_TIMEOUT_MS)},
+    };
+    for (const OverdueDownloadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        CQelView& view = window.View();
+        window.Model.Flash = RandomImage(7);
+        window.Model.MouseSettings = {0x01, 0x29, 0x3C, 0xB9, 0x1E, 0x0A, 0x00, 0x03, 0x05, 0x08, 0x0A, 0x0D, 0x0F, 0x12, 0x14, 0xFF};
+        for (std::size_t i = 0; i < CUSTOM_BYTE_COUNT; ++i)
+            window.Model.CustomBytes[i] = std::uint8_t(0xF0 + i);
+        window.Model.LockKeys = 0x21;
+        window.Model.OverdueReplies = c.Overdue;
+        window.Model.NoReplyFrom = c.NoReplyFrom;
+        const Settings own = {"01293CB91E0A000305080A0D0F1214FF", "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF", 0x21};
+        ChangeConfiguration(window);
+        const Settings before = SettingsOf(view);
+        ASSERT_NE(before.Mouse, own.Mouse);
+        ASSERT_NE(before.Custom, own.Custom);
+        ASSERT_NE(before.LockKeys, own.LockKeys);
+
+        EXPECT_TRUE(RunCommand(window, ID_DEVICE_DOWNLOAD).empty()) << "the settings exchanges show nothing";
+        EXPECT_EQ(RequestSummary(window.Model.Requests), "read 0-247 mouse info lockkeys");
+        EXPECT_TRUE(SameEntries(view.Device.Image, window.Model.Flash));
+        const Settings after = SettingsOf(view);
+        EXPECT_EQ(after.Mouse, c.MouseRead ? own.Mouse : before.Mouse);
+        EXPECT_EQ(after.Custom, c.CustomRead ? own.Custom : before.Custom);
+        EXPECT_EQ(after.LockKeys, c.LockKeysRead ? own.LockKeys : before.LockKeys);
+        EXPECT_LE(window.Platform.Clock, c.Waited);
+
+        // The keyboard answers in time again; a reply still owed is dropped by the next command.
+        window.Model.NoReplyFrom = -1;
+        window.Model.OverdueReplies.clear();
+        window.Model.Flash = RandomImage(8);
+        window.Model.Requests.clear();
+        EXPECT_TRUE(RunCommand(window, ID_DEVICE_DOWNLOAD).empty());
+        EXPECT_EQ(RequestSummary(window.Model.Requests), "read 0-247 mouse info lockkeys");
+        EXPECT_TRUE(SameEntries(view.Device.Image, window.Model.Flash)) << "a block took the reply that came late";
+        EXPECT_EQ(SettingsOf(view), own);
+    }
 }
 
 TEST(KeyboardCommands, DownloadThenUploadToAnotherKeyboardCarriesTheImageAndNothingElse)
