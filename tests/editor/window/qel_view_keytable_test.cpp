@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -34,10 +35,12 @@ struct ErrorMessage {
 const ErrorMessage GermanError = {QStringLiteral("Es ist ein Fehler aufgetreten."), QStringLiteral("Fehler")};
 const ErrorMessage EnglishError = {QStringLiteral("An error occurred."), QStringLiteral("Error")};
 
-// The message of a file that cannot be opened, as the command line shows it too.
-ErrorMessage CannotOpen(const QString& path, const char* reason)
+// The message of a file that cannot be opened, as the command line shows it too; text holds the
+// path's place as %1.
+ErrorMessage CannotOpen(const QString& path, const char* reason,
+                        const char* text = "\"%1\" kann nicht geöffnet werden.")
 {
-    return {QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, QString::fromUtf8(reason)),
+    return {QString::fromUtf8(text).arg(path) + u'\n' + QString::fromUtf8(reason),
             QStringLiteral("Varnolt - K4M Editor"), QMessageBox::Warning, true};
 }
 
@@ -330,6 +333,33 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
         if (c.Holds && c.Holds->IsOpen()) {
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the command read from the pipe";
         }
+    }
+}
+
+// The warning speaks the window's language, its reason included, and follows a change back; its
+// caption is the window's title in every language.
+TEST_F(KeytableCommands, CannotOpenWarningFollowsTheLanguage)
+{
+    const QString pipe = Path(QStringLiteral("pipe.qel"));
+    ASSERT_TRUE(MakeFifo(pipe));
+    const ErrorMessage english =
+        CannotOpen(pipe, "The path names no regular file.", "\"%1\" cannot be opened.");
+    const ErrorMessage german = CannotOpen(pipe, "Der Pfad nennt keine gewöhnliche Datei.");
+    struct Case {
+        const char* Name;
+        std::vector<unsigned> Languages;  // chosen in this order
+        const ErrorMessage* Warning;
+    };
+    const Case cases[] = {
+        {"English", {ID_LANGUAGE_ENGLISH}, &english},
+        {"German again after English", {ID_LANGUAGE_ENGLISH, ID_LANGUAGE_GERMAN}, &german},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        for (unsigned language : c.Languages)
+            ChooseMenuItem(window.Frame, language);
+        RunFileCommand(window, ID_FILE_OPEN, Way::Menu, pipe, c.Warning);
     }
 }
 
