@@ -62,11 +62,15 @@ unsigned OpenFailureReason(int error)
 
 void ShowCannotOpen(QWidget* owner, const QString& code, const QString& path, int error)
 {
+    const auto textOf = MessageTexts(code);
     // The caption is the window's title, the same in every language.
-    ShowMessageBox(owner,
-                   LoadLanguageString(IDS_CANNOT_OPEN, code).arg(path) + u'\n'
-                       + LoadLanguageString(OpenFailureReason(error), code),
-                   BuiltInString(IDS_APP_TITLE), QMessageBox::Ok, QMessageBox::Warning);
+    ShowMessageById(owner,
+                    {.TextId = IDS_CANNOT_OPEN,
+                     .CaptionId = IDS_APP_TITLE,
+                     .Icon = QMessageBox::Warning,
+                     .Argument = path,
+                     .Suffix = u'\n' + textOf(OpenFailureReason(error))},
+                    textOf);
 }
 
 CQelApp::CQelApp()
