@@ -2,6 +2,7 @@
 // answers them, the configuration gathered from and applied to the pages and the device object,
 // and the error message for a file that cannot be written or is refused.
 
+#include "helpers/cannot_open.h"
 #include "helpers/configuration_snapshot.h"
 #include "helpers/debug_capture.h"
 #include "helpers/editor_window.h"
@@ -35,13 +36,10 @@ struct ErrorMessage {
 const ErrorMessage GermanError = {QStringLiteral("Es ist ein Fehler aufgetreten."), QStringLiteral("Fehler")};
 const ErrorMessage EnglishError = {QStringLiteral("An error occurred."), QStringLiteral("Error")};
 
-// The message of a file that cannot be opened, as the command line shows it too; text holds the
-// path's place as %1.
-ErrorMessage CannotOpen(const QString& path, const char* reason,
-                        const char* text = "\"%1\" kann nicht geöffnet werden.")
+// The message of a file that cannot be opened, as the command line shows it too.
+ErrorMessage CannotOpen(const QString& path, const char* reason, const QString& code = LANGUAGE_GERMAN)
 {
-    return {QString::fromUtf8(text).arg(path) + u'\n' + QString::fromUtf8(reason),
-            QStringLiteral("Varnolt - K4M Editor"), QMessageBox::Warning, true};
+    return {CannotOpenText(path, reason, code), QStringLiteral("Varnolt - K4M Editor"), QMessageBox::Warning, true};
 }
 
 // Runs command id the given way, answers its file dialog with answer and then, when error is
@@ -342,8 +340,7 @@ TEST_F(KeytableCommands, CannotOpenWarningFollowsTheLanguage)
 {
     const QString pipe = Path(QStringLiteral("pipe.qel"));
     ASSERT_TRUE(MakeFifo(pipe));
-    const ErrorMessage english =
-        CannotOpen(pipe, "The path names no regular file.", "\"%1\" cannot be opened.");
+    const ErrorMessage english = CannotOpen(pipe, "The path names no regular file.", LANGUAGE_ENGLISH);
     const ErrorMessage german = CannotOpen(pipe, "Der Pfad nennt keine gewöhnliche Datei.");
     struct Case {
         const char* Name;
