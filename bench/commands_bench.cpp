@@ -13,10 +13,8 @@
 //   k4m_commands_bench [pairs at once] [pairs at 1 ms]
 
 #include "bench/median.h"
-#include "controls/message_box.h"
 #include "device/linux_hid_platform.h"
 #include "device/usb_device.h"
-#include "language/language.h"
 #include "resources/resource_ids.h"
 #include "tests/support/fuse_keyboard.h"
 #include "window/main_frame.h"
@@ -177,12 +175,10 @@ int main(int argc, char** argv)
     };
     // The upload's question and done message, shown by the view and answered at once.
     const auto question = [&] {
-        ShowMessageBox(&view, LoadLanguageString(116, view.LanguageCode), LoadLanguageString(117, view.LanguageCode),
-                       QMessageBox::Ok | QMessageBox::Cancel);
+        view.ShowViewMessage(IDS_UPLOAD_QUESTION, IDS_UPLOAD_QUESTION_CAPTION, QMessageBox::Ok | QMessageBox::Cancel);
     };
     const auto done = [&] {
-        ShowMessageBox(&view, LoadLanguageString(120, view.LanguageCode), LoadLanguageString(121, view.LanguageCode),
-                       QMessageBox::Ok, QMessageBox::Information);
+        view.ShowViewMessage(IDS_UPLOAD_DONE, IDS_UPLOAD_DONE_CAPTION, QMessageBox::Ok, QMessageBox::Information);
     };
     const Pairing upload = {
         "upload", [&] { view.OnCmdMsg(ID_DEVICE_UPLOAD); }, BLOCK_COUNT + 1, writeLoop, BLOCK_COUNT + 1,

@@ -65,6 +65,15 @@ inline constexpr unsigned IDS_ERASE_DONE_CAPTION = 126;
 inline constexpr unsigned IDS_ERROR_TEXT = 127;       // a failed save, and the start of a refused erase
 inline constexpr unsigned IDS_ERROR_CAPTION = 129;
 inline constexpr unsigned IDS_DEVICE_INFO_CAPTION = 130;
+// A file that cannot be opened: its text, with the path for %1, and the reason on the next line.
+inline constexpr unsigned IDS_CANNOT_OPEN = 131;
+inline constexpr unsigned IDS_OPEN_NOT_FOUND = 132;
+inline constexpr unsigned IDS_OPEN_INVALID_PATH = 133;
+inline constexpr unsigned IDS_OPEN_ACCESS_DENIED = 134;
+inline constexpr unsigned IDS_OPEN_FOLDER = 135;
+inline constexpr unsigned IDS_OPEN_NOT_REGULAR = 136;
+inline constexpr unsigned IDS_OPEN_TOO_MANY_FILES = 137;
+inline constexpr unsigned IDS_OPEN_UNEXPECTED = 138;
 inline constexpr unsigned IDS_KEY_SELECT_CAPTION = 1048;
 
 // Controls. A control id is unique within its template only: the same number may be another

@@ -8,3 +8,11 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, const QString& text, 
     // With standard buttons, exec gives the one that closed the box (Escape: the escape button).
     return QMessageBox::StandardButton(box.exec());
 }
+
+QMessageBox::StandardButton ShowMessageById(QWidget* owner, const MessageById& message, const TextOfId& textOf)
+{
+    QString text = textOf(message.TextId);
+    if (message.Argument)
+        text = text.arg(*message.Argument);
+    return ShowMessageBox(owner, text + message.Suffix, textOf(message.CaptionId), message.Buttons, message.Icon);
+}

@@ -122,10 +122,9 @@ void CDialogDeviceInfo::OnInitDialog()
     OpenedDevice keyboard(*Device);
     if (!keyboard.Found()) {
         // The keyboard went between the command's check and this open.
-        const QString code = FrameLanguageCode(this);
-        ShowMessageBox(this, LoadLanguageString(IDS_NO_DEVICE, code),
-                       LoadLanguageString(IDS_NO_DEVICE_CAPTION, code), QMessageBox::Ok,
-                       QMessageBox::Information);
+        const MessageById noDevice = {
+            .TextId = IDS_NO_DEVICE, .CaptionId = IDS_NO_DEVICE_CAPTION, .Icon = QMessageBox::Information};
+        ShowMessageById(this, noDevice, MessageTexts(FrameLanguageCode(this)));
         return;
     }
     if (Device->ReadDeviceInfo(reply.data()) != XFER_OK)

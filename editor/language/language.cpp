@@ -5,6 +5,7 @@
 #include "controls/find_control.h"
 #include "language/language_holder.h"
 #include "language/string_table.h"
+#include "resources/resource_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +132,11 @@ QString LoadLanguageString(unsigned id, QString code)
             text = MissingText;
     }
     return text;
+}
+
+std::function<QString(unsigned id)> MessageTexts(const QString& code)
+{
+    return [code](unsigned id) { return id == IDS_APP_TITLE ? BuiltInString(id) : LoadLanguageString(id, code); };
 }
 
 std::optional<QString> LoadBundleString(unsigned id, const QString& code)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -37,6 +38,11 @@ QString FrameLanguageCode(const QWidget* widget);
 
 // A built-in German text (the executable's own table); empty when the table has no such id.
 QString BuiltInString(unsigned id);
+
+// The texts of a message in language code, by string id, for ShowMessageById: the window's title
+// from the built-in table, as it stands in every language, every other text as LoadLanguageString
+// gives it.
+std::function<QString(unsigned id)> MessageTexts(const QString& code);
 
 // The table at path as a built-in table: one that cannot be read or does not parse serves as an
 // empty table, and its first fault goes to the debugger output.

@@ -33,37 +33,44 @@ QString CommandLineFileName(const QStringList& arguments)
     return {};
 }
 
-// Why a file could not be opened, as a fixed text for the error number.
-QString OpenFailureReason(int error)
+// Why a file could not be opened: the string of the reason for the error number.
+unsigned OpenFailureReason(int error)
 {
     switch (error) {
     case ENOENT:
-        return QStringLiteral("Die Datei wurde nicht gefunden.");
+        return IDS_OPEN_NOT_FOUND;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return QStringLiteral("Der Pfad ist ungültig.");
+        return IDS_OPEN_INVALID_PATH;
     case EACCES:
     case EPERM:
-        return QStringLiteral("Der Zugriff wurde verweigert.");
+        return IDS_OPEN_ACCESS_DENIED;
     case EISDIR:
-        return QStringLiteral("Der Pfad nennt einen Ordner, keine Datei.");
+        return IDS_OPEN_FOLDER;
     case EINVAL:
-        return QStringLiteral("Der Pfad nennt keine gewöhnliche Datei.");
+        return IDS_OPEN_NOT_REGULAR;
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+        return IDS_OPEN_TOO_MANY_FILES;
     default:
-        return QStringLiteral("Ein unerwarteter Fehler ist aufgetreten.");
+        return IDS_OPEN_UNEXPECTED;
     }
 }
 
 }  // namespace
 
-void ShowCannotOpen(QWidget* owner, const QString& path, int error)
+void ShowCannotOpen(QWidget* owner, const QString& code, const QString& path, int error)
 {
-    ShowMessageBox(owner, QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, OpenFailureReason(error)),
-                   BuiltInString(IDS_APP_TITLE), QMessageBox::Ok, QMessageBox::Warning);
+    const auto textOf = MessageTexts(code);
+    // The caption is the window's title, the same in every language.
+    ShowMessageById(owner,
+                    {.TextId = IDS_CANNOT_OPEN,
+                     .CaptionId = IDS_APP_TITLE,
+                     .Icon = QMessageBox::Warning,
+                     .Argument = path,
+                     .Suffix = u'\n' + textOf(OpenFailureReason(error))},
+                    textOf);
 }
 
 CQelApp::CQelApp()
@@ -95,7 +102,9 @@ bool CQelApp::OpenDocumentFile(const QString& path)
     struct stat status {};
     const int fd = OpenForReading(path, status);
     if (fd < 0) {
-        ShowCannotOpen(nullptr, path, errno);
+        // In German, as the whole start is.
+        const int error = errno;
+        ShowCannotOpen(nullptr, LANGUAGE_GERMAN, path, error);
         return false;
     }
     // The document reads nothing of it; the descriptor is closed on every path.

@@ -162,8 +162,9 @@ QMessageBox::StandardButton CQelView::ShowViewMessage(unsigned textId, unsigned 
                                                       QMessageBox::StandardButtons buttons,
                                                       QMessageBox::Icon icon, const QString& suffix)
 {
-    return ShowMessageBox(this, LoadLanguageString(textId, LanguageCode) + suffix,
-                          LoadLanguageString(captionId, LanguageCode), buttons, icon);
+    const MessageById message = {
+        .TextId = textId, .CaptionId = captionId, .Buttons = buttons, .Icon = icon, .Suffix = suffix};
+    return ShowMessageById(this, message, MessageTexts(LanguageCode));
 }
 
 void CQelView::LoadPagesFromImage()

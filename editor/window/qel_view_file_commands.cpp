@@ -34,12 +34,12 @@ void CQelView::OnOpenKeytable()
     if (path.isEmpty())
         return;
     // Read and checked whole before anything is applied: a refused file changes nothing. A file
-    // that cannot be opened is named with the reason, as on the command line.
+    // that cannot be opened is named with the reason, as on the command line, in the view's language.
     int openError = 0;
     const std::optional<KeytableRecord> record = LoadKeytableFile(path, &openError);
     if (!record) {
         if (openError != 0)
-            ShowCannotOpen(window(), path, openError);
+            ShowCannotOpen(window(), LanguageCode, path, openError);
         else
             ShowFileError(this);
         return;

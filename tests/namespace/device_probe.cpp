@@ -29,13 +29,9 @@
 #include <string>
 
 #include "device/usb_device.h"
+#include "tests/support/utf8.h"
 
 namespace {
-
-std::string Utf8(const std::u16string& text)
-{
-    return QString::fromStdU16String(text).toStdString();
-}
 
 // Shows the records in a window and waits until the X server has exposed it; the number of
 // colours in its picture tells that the text was drawn with a font.

@@ -1,6 +1,8 @@
 #define FUSE_USE_VERSION 34
 #include "tests/support/fuse_keyboard.h"
 
+#include "tests/support/utf8.h"
+
 #include <fuse_lowlevel.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -22,24 +24,6 @@ namespace {
 // hidraw keeps this many reports per open file and drops newer ones when full.
 constexpr std::size_t INPUT_QUEUE_REPORTS = 64;
 constexpr fuse_ino_t FIRST_NODE_INODE = 2;
-
-std::string Utf8(const std::u16string& text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The application: start-up with and without a file on the command line, exit without a
 // question, and the About dialog.
 
+#include "helpers/cannot_open.h"
 #include "helpers/editor_window.h"
 #include "helpers/modal_helper.h"
 #include "helpers/special_files.h"
@@ -156,7 +157,7 @@ TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
         CQelApp app;
         bool windowShown = false;
         ModalAnswer<QMessageBox> modal([&](QMessageBox& box) {
-            EXPECT_EQ(box.text(), QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(c.Path, c.Reason));
+            EXPECT_EQ(box.text(), CannotOpenText(c.Path, c.Reason));
             EXPECT_EQ(box.windowTitle(), Title);
             EXPECT_EQ(box.icon(), QMessageBox::Warning);
             EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);

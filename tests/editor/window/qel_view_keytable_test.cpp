@@ -2,6 +2,7 @@
 // answers them, the configuration gathered from and applied to the pages and the device object,
 // and the error message for a file that cannot be written or is refused.
 
+#include "helpers/cannot_open.h"
 #include "helpers/configuration_snapshot.h"
 #include "helpers/debug_capture.h"
 #include "helpers/editor_window.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -35,10 +37,9 @@ const ErrorMessage GermanError = {QStringLiteral("Es ist ein Fehler aufgetreten.
 const ErrorMessage EnglishError = {QStringLiteral("An error occurred."), QStringLiteral("Error")};
 
 // The message of a file that cannot be opened, as the command line shows it too.
-ErrorMessage CannotOpen(const QString& path, const char* reason)
+ErrorMessage CannotOpen(const QString& path, const char* reason, const QString& code = LANGUAGE_GERMAN)
 {
-    return {QStringLiteral("\"%1\" kann nicht geöffnet werden.\n%2").arg(path, QString::fromUtf8(reason)),
-            QStringLiteral("Varnolt - K4M Editor"), QMessageBox::Warning, true};
+    return {CannotOpenText(path, reason, code), QStringLiteral("Varnolt - K4M Editor"), QMessageBox::Warning, true};
 }
 
 // Runs command id the given way, answers its file dialog with answer and then, when error is
@@ -330,6 +331,32 @@ TEST_F(KeytableCommands, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
         if (c.Holds && c.Holds->IsOpen()) {
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the command read from the pipe";
         }
+    }
+}
+
+// The warning speaks the window's language, its reason included, and follows a change back; its
+// caption is the window's title in every language.
+TEST_F(KeytableCommands, CannotOpenWarningFollowsTheLanguage)
+{
+    const QString pipe = Path(QStringLiteral("pipe.qel"));
+    ASSERT_TRUE(MakeFifo(pipe));
+    const ErrorMessage english = CannotOpen(pipe, "The path names no regular file.", LANGUAGE_ENGLISH);
+    const ErrorMessage german = CannotOpen(pipe, "Der Pfad nennt keine gewöhnliche Datei.");
+    struct Case {
+        const char* Name;
+        std::vector<unsigned> Languages;  // chosen in this order
+        const ErrorMessage* Warning;
+    };
+    const Case cases[] = {
+        {"English", {ID_LANGUAGE_ENGLISH}, &english},
+        {"German again after English", {ID_LANGUAGE_ENGLISH, ID_LANGUAGE_GERMAN}, &german},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        for (unsigned language : c.Languages)
+            ChooseMenuItem(window.Frame, language);
+        RunFileCommand(window, ID_FILE_OPEN, Way::Menu, pipe, c.Warning);
     }
 }
 
