@@ -69,9 +69,13 @@ TEST(Application, StartsWithOneGermanWindowAndTheEmptyConfiguration)
         NoMessageBox noMessage;  // a message would wait for an answer: it fails instead
         const int descriptors = OpenDescriptorCount();
         CQelApp app;
-        ASSERT_TRUE(app.InitInstance(QStringList{"k4m-editor"} + c.Arguments));
+        // A row that does not start says so and leaves the rows after it to run.
+        const bool started = app.InitInstance(QStringList{"k4m-editor"} + c.Arguments);
         CMainFrame* frame = app.MainFrame();
-        ASSERT_NE(frame, nullptr);
+        if (!started || frame == nullptr) {
+            ADD_FAILURE() << "the editor did not start";
+            continue;
+        }
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(frame->windowTitle(), Title);
         EXPECT_EQ(frame->LanguageCode, "de-DE");
@@ -220,8 +224,10 @@ TEST(Application, AboutDialogOpensFromTheHelpMenuAndClosesByOkEnterOrEscape)
         ModalAnswer<CAboutDlg> modal([&](CAboutDlg& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "");
             // An empty title would make the window system put the program's name there.
-            ASSERT_NE(dialog.windowHandle(), nullptr);
-            EXPECT_EQ(dialog.windowHandle()->title(), " ");
+            // Checked without returning, so that the dialog is still closed below.
+            const QWindow* handle = dialog.windowHandle();
+            EXPECT_NE(handle, nullptr);
+            EXPECT_EQ(handle ? handle->title() : QStringLiteral("<no window>"), " ");
             EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
             EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
             EXPECT_EQ(dialog.focusWidget(), dialog.OkButton);
