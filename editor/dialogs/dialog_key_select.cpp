@@ -25,7 +25,7 @@ constexpr auto RelabelledControls = std::to_array<unsigned>({
 CDialogKeySelect::CDialogKeySelect(QWidget* parent)
     : CKeyCaptureDialog(parent)
 {
-    BuildDialog(this, IDD_KEY_SELECT);
+    BuildKeyCaptureDialog(IDD_KEY_SELECT);
     DoDataExchange();
 
     // The items never change: key list item k is KeyCodeTable row k, and item 0 of the other two

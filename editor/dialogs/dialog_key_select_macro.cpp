@@ -21,7 +21,7 @@ constexpr auto RelabelledControls = std::to_array<unsigned>({IDC_OK, IDC_CANCEL,
 CDialogKeySelectMacro::CDialogKeySelectMacro(QWidget* parent)
     : CKeyCaptureDialog(parent)
 {
-    BuildDialog(this, IDD_KEY_SELECT_MACRO);
+    BuildKeyCaptureDialog(IDD_KEY_SELECT_MACRO);
     DoDataExchange();
 
     // Item k is KeyboardCodeTable row k.

@@ -1,9 +1,39 @@
 #include "dialogs/key_capture_dialog.h"
 
+#include "controls/dialog_builder.h"
 #include "dialogs/scan_codes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+
+namespace {
+
+// A drop-down list that keeps its own keyboard rules (arrows and letters move the choice) except
+// that no key drops it; a click still does.
+class KeyCaptureList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (!InKeyPress)
+            QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        InKeyPress = true;
+        QComboBox::keyPressEvent(event);
+        InKeyPress = false;
+    }
+
+private:
+    bool InKeyPress = false;
+};
+
+}  // namespace
 
 CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent)
     : QDialog(parent)
@@ -16,6 +46,13 @@ CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent)
 CKeyCaptureDialog::~CKeyCaptureDialog()
 {
     qApp->removeEventFilter(this);
+}
+
+void CKeyCaptureDialog::BuildKeyCaptureDialog(int templateId)
+{
+    BuildDialog(this, templateId, [](const DialogControl& control, QWidget* parent) -> QWidget* {
+        return control.Kind == ControlKind::ComboBox ? new KeyCaptureList(parent) : nullptr;
+    });
 }
 
 bool CKeyCaptureDialog::IsOwnWidget(const QObject* object) const

@@ -1,7 +1,7 @@
 #pragma once
 // What the two key dialogs share: the user picks a key by pressing and releasing it on the PC
 // keyboard. Every key goes to the dialog's controls only, so Enter, Escape and Tab can be picked
-// like any other key: none of them confirms, cancels or moves the focus.
+// like any other key: none of them confirms, cancels or moves the focus, and none drops a list.
 
 #include <QDialog>
 
@@ -15,6 +15,11 @@ public:
 
 protected:
     explicit CKeyCaptureDialog(QWidget* parent);
+
+    // Builds the controls of template templateId, with drop-down lists that only the mouse drops:
+    // a list dropped by a key would take the keyboard, and the key that the user presses to close
+    // it would be picked in turn.
+    void BuildKeyCaptureDialog(int templateId);
 
     // A key was released in the dialog, also in one of its dropped lists; scanCode as the key
     // tables hold it (0 for a key without one). A held key comes once, at its last release.

@@ -74,6 +74,11 @@ void CQelView::OnCreate()
         return control.Id == IDC_TABS ? new CTabViews(parent) : nullptr;
     });
     DoDataExchange();
+    // The frame around the form keeps it at its own size. Only while a toolbar is dragged to an
+    // edge does the frame's layout take the toolbar's room from the form, to show where it would
+    // dock (it docks nowhere without that room); docked, the frame fits itself to the form again.
+    FormSize = size();
+    setMinimumSize(0, 0);
 }
 
 void CQelView::DoDataExchange()

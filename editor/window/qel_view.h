@@ -92,7 +92,12 @@ public:
     void OnUpdateClearDevice(QAction* cmdUI);
     void OnUpdateDeviceInfo(QAction* cmdUI);
 
+    // The form's own size, which the main frame fits itself to.
+    QSize sizeHint() const override { return FormSize; }
+
 private:
+    QSize FormSize;
+
     void OnCreate();
     void DoDataExchange();
     void EnableByFlag(QAction* cmdUI, CommandFlag flag) const;

@@ -1,12 +1,14 @@
 #pragma once
 // The X tools a test uses on a real X server (the one DISPLAY names, as xvfb-run provides): run a
-// tool, find windows by title, read their properties, photograph them, and a window manager
-// (openbox) for the screen.
+// tool, find windows by title, read their properties and geometry, photograph them, and a window
+// manager (openbox) for the screen.
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,19 @@ inline bool IsDialog(const QString& window)
 inline bool IsViewable(const QString& window)
 {
     return Tool("xwininfo", {"-id", window}).contains("IsViewable");
+}
+
+// Where window lies on the screen, without the frame that the window manager draws; empty when
+// there is no such window.
+inline QRect WindowGeometry(const QString& window)
+{
+    const QString info = Tool("xwininfo", {"-id", window});
+    const auto value = [&](const char* name) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
 }
 
 // The first viewable window whose title matches title, within limitMs; empty when none came.

@@ -341,4 +341,34 @@ TEST(DialogKeySelect, KeyPressesReachTheFocusedList)
     EXPECT_EQ(outcome.Code, 0xE051);
 }
 
+// A press opens none of the lists: an open list would take the key that the user presses to
+// close it, and that key's release would replace the choice. Space then OK keeps Space.
+TEST(DialogKeySelect, NoKeyPressOpensAList)
+{
+    const Outcome outcome = RunDialog(KEYCODE_NONE, [](CDialogKeySelect& dialog) {
+        for (QComboBox* list : {dialog.ModifierList, dialog.KeyList, dialog.MacroList}) {
+            for (const KeyPress& press : ListOpeningPresses) {
+                SCOPED_TRACE(testing::Message() << press.Name << " on list " << ControlIdOf(list));
+                list->setFocus();
+                SendKey(QEvent::KeyPress, press.Key, press.Native, press.Modifiers);
+                EXPECT_FALSE(list->view()->isVisible());
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                list->hidePopup();
+                SendKey(QEvent::KeyRelease, press.Key, press.Native, press.Modifiers);
+            }
+            // A click still drops it.
+            QTest::mouseClick(list, Qt::LeftButton);
+            EXPECT_TRUE(list->view()->isVisible()) << ControlIdOf(list);
+            list->hidePopup();
+        }
+        dialog.ModifierList->setFocus();
+        SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+        SendKey(QEvent::KeyRelease, Qt::Key_Space, 65);
+        EXPECT_EQ(dialog.KeyList->currentText(), QStringLiteral("Keyboard SPACE"));
+        ClickButton(dialog.OkButton);
+    });
+    EXPECT_EQ(outcome.Result, QDialog::Accepted);
+    EXPECT_EQ(outcome.Code, 0x002C);
+}
+
 }  // namespace

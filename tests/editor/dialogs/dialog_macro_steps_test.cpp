@@ -185,6 +185,33 @@ TEST(DialogKeySelectMacro, EnterAndEscapeNeverActOnTheDialog)
     EXPECT_EQ(outcome.Code, 0x0005);
 }
 
+// A press opens no list: the open list would take the key that the user presses to close it,
+// and that key's release would replace the choice. Space then OK keeps Space.
+TEST(DialogKeySelectMacro, NoKeyPressOpensTheList)
+{
+    const KeyOutcome outcome = RunKeyDialog([](CDialogKeySelectMacro& dialog) {
+        for (const KeyPress& press : ListOpeningPresses) {
+            SCOPED_TRACE(press.Name);
+            ASSERT_EQ(QApplication::focusWidget(), dialog.KeyList);
+            SendKey(QEvent::KeyPress, press.Key, press.Native, press.Modifiers);
+            EXPECT_FALSE(dialog.KeyList->view()->isVisible());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            dialog.KeyList->hidePopup();
+            SendKey(QEvent::KeyRelease, press.Key, press.Native, press.Modifiers);
+        }
+        // A click still drops it.
+        QTest::mouseClick(dialog.KeyList, Qt::LeftButton);
+        EXPECT_TRUE(dialog.KeyList->view()->isVisible());
+        dialog.KeyList->hidePopup();
+        dialog.KeyList->setFocus();
+        PressAndRelease(Qt::Key_Space, 65);
+        EXPECT_EQ(dialog.KeyList->currentText(), QStringLiteral("Keyboard SPACE"));
+        ClickButton(dialog.OkButton);
+    });
+    EXPECT_EQ(outcome.Result, QDialog::Accepted);
+    EXPECT_EQ(outcome.Code, 0x002C);
+}
+
 TEST(DialogKeySelectMacro, TheClosingButtonGivesNoResult)
 {
     const KeyOutcome outcome = RunKeyDialog([](CDialogKeySelectMacro& dialog) {

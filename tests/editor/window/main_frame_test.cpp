@@ -41,18 +41,24 @@ QPoint HandleOf(const QToolBar& toolbar)
     return toolbar.orientation() == Qt::Horizontal ? QPoint(4, toolbar.height() / 2) : QPoint(toolbar.width() / 2, 4);
 }
 
-// Drags the docked toolbar away by its handle to the right of the window, as the user floats it.
-// Once it floats, the toolbar moves with the pointer.
-void FloatToolBar(CMainFrame& frame)
+// Drags the toolbar by its handle to the point at (in the frame), as the user moves it. Once it
+// floats, the toolbar moves with the pointer.
+void DragToolBar(CMainFrame& frame, QPoint at)
 {
     QToolBar* toolbar = frame.ToolBar;
     const QPoint handle = HandleOf(*toolbar);
     const QPoint from = toolbar->mapToGlobal(handle);
-    const QPoint to = frame.mapToGlobal(QPoint(frame.width() + 40, 100));
+    const QPoint to = frame.mapToGlobal(at);
     QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
     for (int step = 1; step <= 30; ++step)
         QTest::mouseMove(toolbar, toolbar->mapFromGlobal(from + (to - from) * step / 30));
     QTest::mouseRelease(toolbar, Qt::LeftButton, {}, toolbar->mapFromGlobal(to));
+}
+
+// Drags the docked toolbar away by its handle to the right of the window, as the user floats it.
+void FloatToolBar(CMainFrame& frame)
+{
+    DragToolBar(frame, QPoint(frame.width() + 40, 100));
 }
 
 struct LanguageCase {
@@ -351,6 +357,27 @@ TEST(MainFrame, ToolTipShowsOnAToolbarButton)
     }
 }
 
+// Checks that the window is fixed at the size that shows the whole form beside the bars, once it
+// has settled; that size.
+QSize ExpectWholeForm(EditorWindow& window, const char* where)
+{
+    SCOPED_TRACE(where);
+    const QSize form(444, 585);  // template 101: 296 x 360 dialog units
+    CMainFrame& frame = window.Frame;
+    // The window fits itself once the layout has settled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == frame.sizeHint(); }, 2000));
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+    EXPECT_EQ(frame.size(), frame.minimumSize());
+    CQelView& view = window.View();
+    EXPECT_EQ(view.size(), form);
+    EXPECT_TRUE(frame.rect().contains(view.geometry()));
+    const QRect bars[] = {frame.menuBar()->geometry(), frame.StatusBar->geometry(),
+                          frame.ToolBar->isWindow() ? QRect() : frame.ToolBar->geometry()};
+    for (const QRect& bar : bars)
+        EXPECT_FALSE(bar.intersects(view.geometry()));
+    return frame.size();
+}
+
 // The window is fixed at the size that shows the whole form with its bars, wherever the toolbar is.
 TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
 {
@@ -361,22 +388,7 @@ TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 
-    const QSize form(444, 585);  // template 101: 296 x 360 dialog units
-    const auto expectWholeForm = [&](const char* where) {
-        SCOPED_TRACE(where);
-        // The window fits itself once the layout has settled.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == frame.sizeHint(); }, 2000));
-        EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
-        EXPECT_EQ(frame.size(), frame.minimumSize());
-        CQelView& view = window.View();
-        EXPECT_EQ(view.size(), form);
-        EXPECT_TRUE(frame.rect().contains(view.geometry()));
-        const QRect bars[] = {frame.menuBar()->geometry(), frame.StatusBar->geometry(),
-                              frame.ToolBar->isWindow() ? QRect() : frame.ToolBar->geometry()};
-        for (const QRect& bar : bars)
-            EXPECT_FALSE(bar.intersects(view.geometry()));
-        return frame.size();
-    };
+    const auto expectWholeForm = [&](const char* where) { return ExpectWholeForm(window, where); };
 
     const QSize top = expectWholeForm("top");
     frame.addToolBar(Qt::LeftToolBarArea, frame.ToolBar);
@@ -399,6 +411,46 @@ TEST(MainFrame, WindowIsFixedAtTheSizeThatShowsTheWholeForm)
     EXPECT_LT(floating.height(), top.height());
     frame.addToolBar(Qt::TopToolBarArea, toolbar);
     expectWholeForm("docked again");
+}
+
+struct DockCase {
+    const char* Name;
+    Qt::ToolBarArea Area;
+    std::function<QPoint(CMainFrame&)> At;  // where the handle is dragged to, in the frame
+};
+
+// Dragged back by its handle to an edge of the window, a floating toolbar docks there, and the
+// window fits the whole form again.
+TEST(MainFrame, AFloatingToolbarDraggedToAnEdgeDocksThere)
+{
+    const DockCase cases[] = {
+        {"under the menu bar", Qt::TopToolBarArea,
+         [](CMainFrame& frame) { return QPoint(frame.width() / 2, frame.menuBar()->geometry().bottom() + 8); }},
+        {"at the left edge", Qt::LeftToolBarArea, [](CMainFrame& frame) { return QPoint(8, frame.height() / 2); }},
+        {"above the status bar", Qt::BottomToolBarArea,
+         [](CMainFrame& frame) { return QPoint(frame.width() / 2, frame.StatusBar->geometry().top() - 8); }},
+        {"at the right edge", Qt::RightToolBarArea,
+         [](CMainFrame& frame) { return QPoint(frame.width() - 8, frame.height() / 2); }},
+    };
+    QSize docked[2];  // at the top, at the left
+    for (const DockCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        CMainFrame& frame = window.Frame;
+        FloatToolBar(frame);
+        ASSERT_TRUE(frame.ToolBar->isFloating());
+        ExpectWholeForm(window, "floating");
+        DragToolBar(frame, c.At(frame));
+        // It slides into its place.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.ToolBar->isFloating(); }, 5000));
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBar), c.Area);
+        QSize& same = docked[c.Area == Qt::TopToolBarArea || c.Area == Qt::BottomToolBarArea ? 0 : 1];
+        const QSize size = ExpectWholeForm(window, "docked");
+        if (same.isValid()) {
+            EXPECT_EQ(size, same);
+        }
+        same = size;
+    }
 }
 
 }  // namespace
