@@ -8,8 +8,17 @@ JOBS       ?= $(shell nproc)
 
 .PHONY: test bench fuzz deps build run clean
 
+# The Debian packages that a command needs, by the set it names (scripts/install-deps): the
+# editor's for build, Xvfb too for run where there is no display, the tests', benchmarks' or
+# fuzzer's too for test, bench and fuzz. A target's set holds for what it depends on (run: build).
+DEPS_SET = build
+run: DEPS_SET = run
+test: DEPS_SET = test
+bench: DEPS_SET = bench
+fuzz: DEPS_SET = fuzz
+
 deps:
-	bash scripts/install-deps
+	bash scripts/install-deps $(DEPS_SET)
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
