@@ -5,6 +5,8 @@ BENCH_DIR  ?= build-bench
 FUZZ_DIR   ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
+# More options for the configure step of make build (.ci/run: -DK4M_WARNINGS_AS_ERRORS=ON).
+CMAKE_ARGS ?=
 
 .PHONY: test bench fuzz deps build run clean
 
@@ -21,7 +23,7 @@ deps:
 	bash scripts/install-deps $(DEPS_SET)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Builds and starts the editor; without a display, on a virtual one (xvfb-run).
