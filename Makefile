@@ -5,14 +5,25 @@ BENCH_DIR  ?= build-bench
 FUZZ_DIR   ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
+# More options for the configure step of make build (.ci/run: -DK4M_WARNINGS_AS_ERRORS=ON).
+CMAKE_ARGS ?=
 
 .PHONY: test bench fuzz deps build run clean
 
+# The Debian packages that a command needs, by the set it names (scripts/install-deps): the
+# editor's for build, Xvfb too for run where there is no display, the tests', benchmarks' or
+# fuzzer's too for test, bench and fuzz. A target's set holds for what it depends on (run: build).
+DEPS_SET = build
+run: DEPS_SET = run
+test: DEPS_SET = test
+bench: DEPS_SET = bench
+fuzz: DEPS_SET = fuzz
+
 deps:
-	bash scripts/install-deps
+	bash scripts/install-deps $(DEPS_SET)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Builds and starts the editor; without a display, on a virtual one (xvfb-run).

@@ -1,24 +1,130 @@
 #!/usr/bin/env bash
-# scripts/install-deps where there is no apt-get (as on Fedora, Arch or openSUSE): it installs
-# nothing, names what the build needs and succeeds, so that the Makefile's targets go on to CMake.
+# scripts/install-deps, set by set. Where there is no apt-get (as on Fedora, Arch or openSUSE) it
+# installs nothing, names what the set needs and succeeds, so that the Makefile's targets go on to
+# CMake. Where there is one (stand-ins for apt-get, dpkg-query, id and sudo here) it installs the
+# set's missing packages and no others, and asks for sudo only when it installs and is not root.
 # Usage: install_deps_test.sh SCRIPT   (the path of scripts/install-deps)
 set -euo pipefail
 script=$(realpath "$1")
-empty=$(mktemp -d)
-trap 'rmdir "$empty"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/empty" "$work/bin"
 
-status=0
-output=$(env -i PATH="$empty" "$BASH" "$script" 2>&1) || status=$?
 failed=0
-if ((status != 0)); then
-  echo "FAIL: without apt-get the script ended with status $status"
+fail() {
+  echo "FAIL: $*"
   failed=1
-fi
-for need in "nothing is installed" "Qt 6" "GoogleTest" "libfuse3" "README.md"; do
-  if ! grep -qF "$need" <<<"$output"; then
-    echo "FAIL: without apt-get the script does not say \"$need\""
-    failed=1
-  fi
-done
-((failed == 0)) || echo "the script said:"$'\n'"$output"
+}
+
+# Runs the script with PATH=$1 and the rest as its arguments, in an environment of its own (plus
+# $extra_env); its output in $output, its status in $status.
+run() {
+  local path=$1
+  shift
+  status=0
+  output=$(env -i PATH="$path" HOME="$work" ${extra_env:-} "$BASH" "$script" "$@" 2>&1) || status=$?
+}
+
+# check NAME TEXT FLAGS PRESENT ABSENT: grep -FLAGS finds each ;-separated item of PRESENT in
+# TEXT, and none of ABSENT.
+check() {
+  local name=$1 text=$2 flags=$3 item list
+  IFS=';' read -ra list <<<"$4"
+  for item in "${list[@]}"; do
+    grep -q"$flags" -- "$item" <<<"$text" || fail "$name: lacks \"$item\""
+  done
+  IFS=';' read -ra list <<<"$5"
+  for item in "${list[@]}"; do
+    if grep -q"$flags" -- "$item" <<<"$text"; then fail "$name: has \"$item\""; fi
+  done
+}
+says() { check "$1" "$output" F "$2" ""; }
+lacks() { check "$1" "$output" F "" "$2"; }
+
+# The stand-ins log each call; dpkg-query knows the packages in $work/installed, id says the user
+# in $work/uid.
+for tool in grep cat; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
+printf '#!%s\necho "apt-get $*" >>"%s/log"\n' "$BASH" "$work" >"$work/bin/apt-get"
+printf '#!%s\necho sudo >>"%s/log"\nexec "$@"\n' "$BASH" "$work" >"$work/bin/sudo"
+printf '#!%s\nwhile [[ $1 == *=* ]]; do export "$1"; shift; done\nexec "$@"\n' "$BASH" >"$work/bin/env"
+printf '#!%s\nif grep -qxF -- "${!#}" "%s/installed"; then echo "install ok installed"; else exit 1; fi\n' \
+  "$BASH" "$work" >"$work/bin/dpkg-query"
+printf '#!%s\ncat "%s/uid"\n' "$BASH" "$work" >"$work/bin/id"
+chmod +x "$work/bin/"*
+
+# Runs the set with apt-get, none of its packages installed unless named in $installed, as the
+# user $uid; the packages apt-get is asked to install in $asked, one a line, the calls in $work/log.
+with_apt() {
+  : >"$work/log"
+  printf '%s\n' ${installed:-} >"$work/installed"
+  echo "${uid:-0}" >"$work/uid"
+  run "$work/bin" "$@"
+  asked=$(grep '^apt-get install' "$work/log" | tr ' ' '\n' | grep -v -e '^-' -e '^apt-get$' -e '^install$' || true)
+}
+
+# check_rows without|with ROW...: each row "set|environment|present|absent", run without apt-get,
+# names the present texts and none of the absent ones; run with apt-get as root, it installs the
+# present packages and none of the absent ones.
+check_rows() {
+  local mode=$1 row set env present absent name before
+  shift
+  for row in "$@"; do
+    IFS='|' read -r set env present absent <<<"$row"
+    name="$mode apt-get, set \"$set\" ($env)"
+    extra_env=$env
+    before=$failed
+    asked=""
+    if [[ $mode == without ]]; then
+      run "$work/empty" $set
+      check "$name" "$output" F "$present" "$absent"
+    else
+      installed="" uid=0 with_apt "$set"
+      check "$name" "$asked" xF "$present" "$absent"
+      says "$name" "the $set set"
+      if grep -q '^sudo' "$work/log"; then fail "$name: root asked for sudo"; fi
+    fi
+    ((status == 0)) || fail "$name: ended with status $status"
+    ((failed == before)) || echo "the script said:"$'\n'"$output"$'\n'"apt-get was asked for: ${asked//$'\n'/ }"
+  done
+}
+
+check_rows without \
+  "|DISPLAY=:9|nothing is installed;Qt 6;GoogleTest;libfuse3;clang;README.md|Google Benchmark" \
+  "build|DISPLAY=:9|the build set;nothing is installed;Qt 6|GoogleTest;Xvfb;clang;Google Benchmark" \
+  "run|DISPLAY=:9|the run set;Qt 6|Xvfb;GoogleTest;clang" \
+  "run|WAYLAND_DISPLAY=wayland-0|the run set;Qt 6|Xvfb;GoogleTest" \
+  "run|X=no-display|the run set;Qt 6;Xvfb|GoogleTest;clang;openbox" \
+  "test|DISPLAY=:9|the test set;Qt 6;GoogleTest;clang with;Xvfb;openbox|Google Benchmark" \
+  "bench|DISPLAY=:9|the bench set;Qt 6;Google Benchmark;libX11;libfuse3|GoogleTest;openbox" \
+  "fuzz|DISPLAY=:9|the fuzz set;Qt 6;clang with|GoogleTest;openbox;Xvfb"
+
+extra_env=DISPLAY=:9
+run "$work/empty" bogus
+((status != 0)) || fail "an unknown set succeeded"
+says "an unknown set" "usage:"
+
+check_rows with \
+  "build|DISPLAY=:9|cmake;ninja-build;qt6-base-dev;qt6-svg-dev;qt6-translations-l10n|libgtest-dev;clang;xvfb;openbox;xdotool;imagemagick;libfuse3-dev;libbenchmark-dev" \
+  "run|DISPLAY=:9|cmake;qt6-base-dev|xvfb;xauth;libgtest-dev;clang;openbox" \
+  "run|X=no-display|qt6-base-dev;xvfb;xauth|libgtest-dev;clang;openbox;wmctrl" \
+  "test|DISPLAY=:9|qt6-base-dev;libgtest-dev;libgmock-dev;clang;libclang-rt-dev;libfuse3-dev;fuse3;xvfb;xauth;openbox;wmctrl;xdotool;x11-utils;imagemagick;desktop-file-utils;appstream|libbenchmark-dev" \
+  "bench|DISPLAY=:9|qt6-base-dev;libbenchmark-dev;libx11-dev;libfuse3-dev;fuse3;xvfb|libgtest-dev;openbox;clang" \
+  "fuzz|DISPLAY=:9|qt6-base-dev;clang;libclang-rt-dev|libgtest-dev;openbox;xvfb"
+
+# Only what is missing is installed; not root, it asks sudo for both apt-get calls, and says so.
+extra_env=DISPLAY=:9
+installed="cmake qt6-base-dev" uid=1000 with_apt build
+((status == 0)) || fail "not root: ended with status $status"
+if grep -qxF -e cmake -e qt6-base-dev <<<"$asked"; then fail "not root: installs what is there"; fi
+grep -qxF ninja-build <<<"$asked" || fail "not root: does not install ninja-build"
+[[ $(grep -c '^sudo' "$work/log") == 2 ]] || fail "not root: apt-get was not run through sudo twice: $(cat "$work/log")"
+says "not root" "sudo"
+
+# Not root with everything there (all that the set asks for with nothing there), it calls neither
+# sudo nor apt-get.
+installed="" uid=0 with_apt build
+installed=$asked uid=1000 with_apt build
+((status == 0)) || fail "all there: ended with status $status"
+[[ ! -s "$work/log" ]] || fail "all there: it ran $(cat "$work/log")"
+lacks "all there" "sudo;installing"
 exit $failed

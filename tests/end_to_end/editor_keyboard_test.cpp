@@ -30,12 +30,12 @@ constexpr std::size_t BLOCK_BYTES = 32;
 constexpr int StartLimitMs = 60000;  // the test build runs with sanitizers
 constexpr int MessageLimitMs = 20000;
 
-// Titles, as regular expressions; an umlaut is one or two bytes to the X tools.
+// Titles, as regular expressions.
 const QString EditorTitle = QStringLiteral("^Varnolt - K4M Editor$");
-const QString UploadQuestionTitle = QStringLiteral("^Einstellungen .{1,2}bertragen$");
-const QString UploadDoneTitle = QStringLiteral("^.{1,2}bertragung$");
+const QString UploadQuestionTitle = QStringLiteral("^Einstellungen Übertragen$");
+const QString UploadDoneTitle = QStringLiteral("^Übertragung$");
 const QString ExchangeFailedTitle = QStringLiteral("^USB-Fehler$");
-const QString DeviceInfoTitle = QStringLiteral("^Ger.{1,2}teinformationen$");
+const QString DeviceInfoTitle = QStringLiteral("^Geräteinformationen$");
 
 QString ShotPath(const QString& name)
 {

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-// Runs an X tool to its end; its standard output, and its exit code in *status.
+// Runs an X tool to its end; its standard output (read as UTF-8, as the titles are), and its exit
+// code in *status.
 inline QString Tool(const QString& program, const QStringList& arguments, int* status = nullptr)
 {
     QProcess process;
@@ -21,13 +22,41 @@ inline QString Tool(const QString& program, const QStringList& arguments, int* s
     process.waitForFinished(20000);
     if (status)
         *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The windows that the window manager manages, as xdotool numbers them.
+inline QStringList ManagedWindows()
+{
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    QStringList windows;
+    for (const QRegularExpressionMatch& match : id.globalMatch(Tool("xprop", {"-root", "-notype", "_NET_CLIENT_LIST"})))
+        windows.append(QString::number(match.captured().toULongLong(nullptr, 16)));
+    return windows;
+}
+
+// The window's title as the window manager shows it: _NET_WM_NAME in UTF-8, which `xdotool
+// getwindowname` prints as it stands, whatever the locale. (`xdotool search --name` reads the
+// legacy WM_NAME through the locale instead, and a Qt program started without a locale writes
+// UTF-8 there under the name of Latin-1: a title with an umlaut was found under some locales only.)
+inline QString WindowTitle(const QString& window)
+{
+    QString title = Tool("xdotool", {"getwindowname", window});
+    if (title.endsWith(u'\n'))
+        title.chop(1);
+    return title;
 }
 
 // The windows whose title matches the regular expression title.
 inline QStringList WindowsNamed(const QString& title)
 {
-    return Tool("xdotool", {"search", "--name", title}).split(u'\n', Qt::SkipEmptyParts);
+    const QRegularExpression pattern(title);
+    QStringList named;
+    for (const QString& window : ManagedWindows()) {
+        if (pattern.match(WindowTitle(window)).hasMatch())
+            named.append(window);
+    }
+    return named;
 }
 
 inline QString Property(const QString& window, const QString& name)
