@@ -209,11 +209,13 @@ COutputFile::Replacement COutputFile::OpenReplacement()
         const int refusal = NewFileRefusal(FolderOf(Replaced));
         return refusal == EACCES || refusal == EPERM ? Replacement::WriteInPlace : Replacement::Failed;
     }
-    if (CarryOver(File.handle(), Old, Replaced))
+    const CarriedOver carried = CarryOver(File.handle(), Old, Replaced);
+    if (carried == CarriedOver::All)
         return Replacement::Opened;
-    // Where the new file cannot be the old one to everybody, the old file gets the content itself.
+    // Where the new file cannot be the old one to everybody, the old file gets the content itself;
+    // a disk that fails (full, say) fails the save, and the old file stays as it was.
     DropReplacement();
-    return Replacement::WriteInPlace;
+    return carried == CarriedOver::Refused ? Replacement::WriteInPlace : Replacement::Failed;
 }
 
 // Whether the name that the new file is to be renamed over still gives the file that the save

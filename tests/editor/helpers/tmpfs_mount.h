@@ -32,11 +32,16 @@ public:
 
     const QString Folder;
 
-    testing::AssertionResult Mount(int sizeKiB)
+    // With inodes, at most that many files: the kernel then also counts the extended attributes
+    // of the files against the room that the inodes give (1 KiB each), so that a new file's copy of
+    // a large attribute does not fit.
+    testing::AssertionResult Mount(int sizeKiB, int inodes = 0)
     {
         if (!QDir().mkpath(Folder))
             return testing::AssertionFailure() << "cannot make " << Folder.toStdString();
-        const QByteArray options = "size=" + QByteArray::number(sizeKiB) + "k,mode=0755";
+        QByteArray options = "size=" + QByteArray::number(sizeKiB) + "k,mode=0755";
+        if (inodes > 0)
+            options += ",nr_inodes=" + QByteArray::number(inodes);
         if (mount("k4m-test", Where().constData(), "tmpfs", 0, options.constData()) != 0)
             return testing::AssertionFailure() << "cannot mount a tmpfs: " << std::strerror(errno);
         Mounted = true;

@@ -332,6 +332,9 @@ TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
 
 // A disk that is full before the first byte, or fills part way, fails the save: the old file stays
 // byte for byte, through a symbolic link too, a new file is not left behind, and nothing else is.
+// So does a disk that has no room for the copy of the old file's extended attribute on the new one:
+// that is no refusal that a write in place could answer, and a write in place would empty the old
+// file on a full disk.
 TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 {
     enum class Target { File, Link, NewFile, NewFileThroughLink };
@@ -339,6 +342,8 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
         const char* Name;
         int LeaveKiB;
         Target Through;
+        int AttributeBytes = 0;  // the size of an attribute of the old file, on a disk of 6 inodes
+        qsizetype OldBytes = KEYTABLE_FILE_BYTES;  // the old file: as many bytes of a saved file
     };
     const Case cases[] = {
         {"full before the first byte", 0, Target::File},
@@ -347,14 +352,24 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
         {"a new file, full before the first byte", 0, Target::NewFile},
         {"a new file, fills part way", 8, Target::NewFile},
         {"a new file through a link to a name without a file, fills part way", 8, Target::NewFileThroughLink},
+        // The root folder, the old file, the filler and the new file take 4 KiB of the 6 that the
+        // inodes give; the attribute fits once, not twice.
+        {"a shorter file, full before the first byte, with no room for a copy of its attribute", 0, Target::File,
+         1500, 4096},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TmpfsMount tmpfs(Path(QStringLiteral("mnt")));
-        ASSERT_TRUE(tmpfs.Mount(64));
+        ASSERT_TRUE(tmpfs.Mount(64, c.AttributeBytes > 0 ? 6 : 0));
         const QString old = tmpfs.Folder + QStringLiteral("/old.qel");
-        const QByteArray oldBytes = WriteKeytable(SampleRecord());
+        const QByteArray oldBytes = WriteKeytable(SampleRecord()).left(c.OldBytes);
         ASSERT_TRUE(WriteAll(old, oldBytes));
+        if (c.AttributeBytes > 0) {
+            const QByteArray value(c.AttributeBytes, 'a');
+            const QByteArray name = NativePath(old);
+            ASSERT_EQ(setxattr(name.constData(), "user.k4m", value.constData(), std::size_t(value.size()), 0), 0)
+                << std::strerror(errno);
+        }
         const QString link = Path(QStringLiteral("link.qel"));
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(old, link));
