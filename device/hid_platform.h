@@ -80,6 +80,10 @@ public:
 
     // Drops the input reports already waiting on the handle, without waiting for more.
     virtual void DiscardInput(HidHandle handle) = 0;
+
+    // The clock that Read's time limits run on: a deadline that spans two reads is measured
+    // with it.
+    virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 };
 
 // The platform of the running system: sysfs under /sys and hidraw nodes under /dev.

@@ -281,7 +281,7 @@ int CUsbDevice::Exchange(const ConfigReport& request, ConfigReport& reply, std::
     count = 0;
     const std::uint32_t read = ReadReport(config.ReadHandle, reply.data(), &count);
     if (read == HIDREAD_TIMEOUT && !Silent)
-        OwedReplyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPLY_TIMEOUT_MS);
+        OwedReplyUntil = Hid->Now() + std::chrono::milliseconds(REPLY_TIMEOUT_MS);
     if (read != HIDREAD_OK)
         return XFER_NO_REPLY;
     Silent = false;
@@ -294,7 +294,7 @@ void CUsbDevice::DropOwedReply(HidHandle readHandle)
 {
     if (!OwedReplyUntil)
         return;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*OwedReplyUntil - std::chrono::steady_clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*OwedReplyUntil - Hid->Now());
     OwedReplyUntil.reset();
     if (left.count() <= 0)
         return;  // whatever came in the meantime waits on the handle and is discarded

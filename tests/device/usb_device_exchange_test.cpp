@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include "device/usb_device.h"
 #include "tests/support/fake_hid_platform.h"
@@ -209,6 +210,9 @@ struct OverdueCase {
     bool ReopenAfterFirst;             // the keyboard closed and opened again after exchange 0
     std::vector<int> Results;          // of exchange 0, 1, ...
     std::chrono::milliseconds Waited;  // the reads waited, at most
+    // The test itself held up this long after exchange 0, as on a busy machine: the keyboard's
+    // time is the platform's, and this pause changes nothing.
+    std::chrono::milliseconds BusyAfterFirst{0};
 };
 
 TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
@@ -218,6 +222,8 @@ TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
         // The next exchange waits the 20 ms for it, drops it, and gets its own reply.
         {"20 ms after its limit", {{0, milliseconds(20)}}, -1, false, {XFER_NO_REPLY, XFER_OK, XFER_OK}, milliseconds(1020)},
         {"700 ms after its limit", {{0, milliseconds(700)}}, -1, false, {XFER_NO_REPLY, XFER_OK}, milliseconds(1700)},
+        {"950 ms after its limit, the machine busy for 200 ms before the next request", {{0, milliseconds(950)}}, -1,
+         false, {XFER_NO_REPLY, XFER_OK}, milliseconds(1950), milliseconds(200)},
         // The second request is answered only after the first reply: 50 ms after its own limit.
         {"two in a row, each 50 ms after its limit", {{0, milliseconds(50)}, {1, milliseconds(50)}}, -1, false,
          {XFER_NO_REPLY, XFER_NO_REPLY, XFER_OK}, milliseconds(2100)},
@@ -238,6 +244,8 @@ TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
         });
         CUsbDevice& device = stand.Device;
         for (std::size_t i = 0; i < c.Results.size(); ++i) {
+            if (i == 1)
+                std::this_thread::sleep_for(c.BusyAfterFirst);
             if (i == 1 && c.ReopenAfterFirst) {
                 device.CloseDevice();
                 ASSERT_EQ(device.OpenDevice(), 1);

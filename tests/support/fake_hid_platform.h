@@ -53,6 +53,8 @@ public:
     HidReadResult Read(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::size_t& count,
                        std::chrono::milliseconds timeout) override;
     void DiscardInput(HidHandle handle) override;
+    // The platform's clock below, however long the test itself takes.
+    std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::time_point(Clock); }
 
     // Reads that were asked for, and the time limit of the last one.
     int Reads = 0;
