@@ -26,12 +26,14 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Builds and starts the editor; without a display, on a virtual one (xvfb-run).
+# Builds and starts the editor; without a display, or where the one named does not answer, on a
+# virtual one (xvfb-run).
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	@if bash scripts/display-answers; then \
 		$(BUILD_DIR)/editor/k4m-editor; \
 	else \
-		echo "run: no display; starting the editor under xvfb-run"; \
+		echo "run: no display (none that answers at DISPLAY=$$DISPLAY WAYLAND_DISPLAY=$$WAYLAND_DISPLAY);" \
+			"starting the editor under xvfb-run"; \
 		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/editor/k4m-editor; \
 	fi
 

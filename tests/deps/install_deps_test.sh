@@ -3,11 +3,36 @@
 # installs nothing, names what the set needs and succeeds, so that the Makefile's targets go on to
 # CMake. Where there is one (stand-ins for apt-get, dpkg-query, id and sudo here) it installs the
 # set's missing packages and no others, and asks for sudo only when it installs and is not root.
+# A display counts only where a server answers there: an Xvfb of the test's own stands for the
+# desktop's (it picks a free display number itself, so tests that start X servers at the same
+# time cannot race for one), beside a display number that no server listens at.
 # Usage: install_deps_test.sh SCRIPT   (the path of scripts/install-deps)
 set -euo pipefail
 script=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[ -z "$xvfb" ] || { kill "$xvfb"; wait "$xvfb"; } 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -nolisten tcp 3>"$work/display-number" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$work/display-number" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+shown_number=$(cat "$work/display-number")
+if [[ ! $shown_number =~ ^[0-9]+$ ]]; then
+  echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
+  exit 1
+fi
+shown=:$shown_number
+shown_socket=/tmp/.X11-unix/X$shown_number
+# A socket file that nobody listens at any more, as a server that ended without cleaning up leaves.
+stale=$work/stale-socket
+perl -MSocket -e 'socket(my $s, PF_UNIX, SOCK_STREAM, 0) or die "$!\n"; bind($s, pack_sockaddr_un($ARGV[0])) or die "$!\n"' "$stale"
+dead=300
+while [ -e "/tmp/.X11-unix/X$dead" ] || grep -q "/tmp/.X11-unix/X$dead\$" /proc/net/unix; do
+  dead=$((dead + 1))
+done
 mkdir "$work/empty" "$work/bin"
 
 failed=0
@@ -43,7 +68,9 @@ lacks() { check "$1" "$output" F "" "$2"; }
 
 # The stand-ins log each call; dpkg-query knows the packages in $work/installed, id says the user
 # in $work/uid.
-for tool in grep cat; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
+# With apt-get, perl is there too (as on Debian) and display-answers connects to the socket; the
+# runs without apt-get have no perl and look sockets up in /proc/net/unix.
+for tool in grep cat timeout perl; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
 printf '#!%s\necho "apt-get $*" >>"%s/log"\n' "$BASH" "$work" >"$work/bin/apt-get"
 printf '#!%s\necho sudo >>"%s/log"\nexec "$@"\n' "$BASH" "$work" >"$work/bin/sudo"
 printf '#!%s\nwhile [[ $1 == *=* ]]; do export "$1"; shift; done\nexec "$@"\n' "$BASH" >"$work/bin/env"
@@ -88,31 +115,39 @@ check_rows() {
   done
 }
 
+# A listening socket named by WAYLAND_DISPLAY stands for a compositor's.
 check_rows without \
-  "|DISPLAY=:9|nothing is installed;Qt 6;GoogleTest;libfuse3;clang;README.md|Google Benchmark" \
-  "build|DISPLAY=:9|the build set;nothing is installed;Qt 6|GoogleTest;Xvfb;clang;Google Benchmark" \
-  "run|DISPLAY=:9|the run set;Qt 6|Xvfb;GoogleTest;clang" \
-  "run|WAYLAND_DISPLAY=wayland-0|the run set;Qt 6|Xvfb;GoogleTest" \
+  "|DISPLAY=$shown|nothing is installed;Qt 6;GoogleTest;libfuse3;clang;README.md|Google Benchmark" \
+  "build|DISPLAY=$shown|the build set;nothing is installed;Qt 6|GoogleTest;Xvfb;clang;Google Benchmark" \
+  "run|DISPLAY=$shown|the run set;Qt 6|Xvfb;GoogleTest;clang" \
+  "run|WAYLAND_DISPLAY=$shown_socket|the run set;Qt 6|Xvfb;GoogleTest" \
   "run|X=no-display|the run set;Qt 6;Xvfb|GoogleTest;clang;openbox" \
-  "test|DISPLAY=:9|the test set;Qt 6;GoogleTest;clang with;Xvfb;openbox|Google Benchmark" \
-  "bench|DISPLAY=:9|the bench set;Qt 6;Google Benchmark;libX11;libfuse3|GoogleTest;openbox" \
-  "fuzz|DISPLAY=:9|the fuzz set;Qt 6;clang with|GoogleTest;openbox;Xvfb"
+  "run|DISPLAY=:$dead|the run set;Qt 6;Xvfb|GoogleTest;clang;openbox" \
+  "run|WAYLAND_DISPLAY=wayland-$dead|the run set;Qt 6;Xvfb|GoogleTest;clang;openbox" \
+  "test|DISPLAY=$shown|the test set;Qt 6;GoogleTest;clang with;Xvfb;openbox|Google Benchmark" \
+  "bench|DISPLAY=$shown|the bench set;Qt 6;Google Benchmark;libX11;libfuse3|GoogleTest;openbox" \
+  "fuzz|DISPLAY=$shown|the fuzz set;Qt 6;clang with|GoogleTest;openbox;Xvfb"
 
-extra_env=DISPLAY=:9
+extra_env=DISPLAY=$shown
 run "$work/empty" bogus
 ((status != 0)) || fail "an unknown set succeeded"
 says "an unknown set" "usage:"
 
 check_rows with \
-  "build|DISPLAY=:9|cmake;ninja-build;qt6-base-dev;qt6-svg-dev;qt6-translations-l10n|libgtest-dev;clang;xvfb;openbox;xdotool;imagemagick;libfuse3-dev;libbenchmark-dev" \
-  "run|DISPLAY=:9|cmake;qt6-base-dev|xvfb;xauth;libgtest-dev;clang;openbox" \
+  "build|DISPLAY=$shown|cmake;ninja-build;qt6-base-dev;qt6-svg-dev;qt6-translations-l10n|libgtest-dev;clang;xvfb;openbox;xdotool;imagemagick;libfuse3-dev;libbenchmark-dev" \
+  "build|DISPLAY=:$dead|cmake;qt6-base-dev|xvfb;xauth;libgtest-dev;clang;openbox" \
+  "run|DISPLAY=$shown|cmake;qt6-base-dev|xvfb;xauth;libgtest-dev;clang;openbox" \
   "run|X=no-display|qt6-base-dev;xvfb;xauth|libgtest-dev;clang;openbox;wmctrl" \
-  "test|DISPLAY=:9|qt6-base-dev;libgtest-dev;libgmock-dev;clang;libclang-rt-dev;libfuse3-dev;fuse3;xvfb;xauth;openbox;wmctrl;xdotool;x11-utils;imagemagick;desktop-file-utils;appstream|libbenchmark-dev" \
-  "bench|DISPLAY=:9|qt6-base-dev;libbenchmark-dev;libx11-dev;libfuse3-dev;fuse3;xvfb|libgtest-dev;openbox;clang" \
-  "fuzz|DISPLAY=:9|qt6-base-dev;clang;libclang-rt-dev|libgtest-dev;openbox;xvfb"
+  "run|DISPLAY=:$dead|qt6-base-dev;xvfb;xauth|libgtest-dev;clang;openbox;wmctrl" \
+  "run|DISPLAY=127.0.0.1:$dead|qt6-base-dev;xvfb;xauth|libgtest-dev;clang;openbox;wmctrl" \
+  "run|WAYLAND_DISPLAY=$stale|qt6-base-dev;xvfb;xauth|libgtest-dev;clang;openbox;wmctrl" \
+  "run|WAYLAND_DISPLAY=$shown_socket|qt6-base-dev|xvfb;xauth;libgtest-dev" \
+  "test|DISPLAY=$shown|qt6-base-dev;libgtest-dev;libgmock-dev;clang;libclang-rt-dev;libfuse3-dev;fuse3;xvfb;xauth;openbox;wmctrl;xdotool;x11-utils;imagemagick;desktop-file-utils;appstream|libbenchmark-dev" \
+  "bench|DISPLAY=$shown|qt6-base-dev;libbenchmark-dev;libx11-dev;libfuse3-dev;fuse3;xvfb|libgtest-dev;openbox;clang" \
+  "fuzz|DISPLAY=$shown|qt6-base-dev;clang;libclang-rt-dev|libgtest-dev;openbox;xvfb"
 
 # Only what is missing is installed; not root, it asks sudo for both apt-get calls, and says so.
-extra_env=DISPLAY=:9
+extra_env=DISPLAY=$shown
 installed="cmake qt6-base-dev" uid=1000 with_apt build
 ((status == 0)) || fail "not root: ended with status $status"
 if grep -qxF -e cmake -e qt6-base-dev <<<"$asked"; then fail "not root: installs what is there"; fi
