@@ -47,6 +47,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -300,6 +301,29 @@ void* Init(fuse_conn_info*, fuse_config* config)
     return nullptr;
 }
 
+// Turns on the failure that --fail names; false for a name it does not know.
+bool SetFailure(const std::string& name)
+{
+    const std::pair<const char*, bool*> switches[] = {
+        {"rename", &Options.FailRename}, {"flush", &Options.FailFlush},   {"fsync", &Options.FailFsync},
+        {"chmod", &Options.FailChmod},   {"rewrite", &Options.FailRewrite},
+    };
+    for (const auto& [switchName, failure] : switches) {
+        if (name == switchName) {
+            *failure = true;
+            return true;
+        }
+    }
+    const std::pair<const char*, int> creates[] = {{"create", EACCES}, {"create:EPERM", EPERM}};
+    for (const auto& [createName, error] : creates) {
+        if (name == createName) {
+            Options.FailCreate = error;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
 {
     if (argc < 3)
@@ -322,20 +346,9 @@ bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
             (fixed ? Options.FixedOwner : Options.NewOwner) = true;
             (fixed ? Options.Owner : Options.NewFilesOwner) = owner;
             (fixed ? Options.Group : Options.NewFilesGroup) = group;
-        } else if (option == "--fail" && value == "rename") {
-            Options.FailRename = true;
-        } else if (option == "--fail" && value == "flush") {
-            Options.FailFlush = true;
-        } else if (option == "--fail" && value == "fsync") {
-            Options.FailFsync = true;
-        } else if (option == "--fail" && value == "create") {
-            Options.FailCreate = EACCES;
-        } else if (option == "--fail" && value == "create:EPERM") {
-            Options.FailCreate = EPERM;
-        } else if (option == "--fail" && value == "chmod") {
-            Options.FailChmod = true;
-        } else if (option == "--fail" && value == "rewrite") {
-            Options.FailRewrite = true;
+        } else if (option == "--fail") {
+            if (!SetFailure(value))
+                return false;
         } else if (option == "--mode") {
             Options.Mode = mode_t(std::stoul(value, nullptr, 8)) & 07777;
         } else if (option == "--inode") {
