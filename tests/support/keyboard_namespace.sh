@@ -4,7 +4,7 @@
 # is a fresh tmpfs with the stand-in's hidraw nodes beside the usual nodes (null, zero, full,
 # random, urandom, tty, ptmx, pts, shm, fd, stdin, stdout, stderr). Everything else (/tmp and its
 # X sockets, /usr with the fonts, /proc, /run, the network) is the host's. Nothing mounted here is
-# seen outside. Needs root (CAP_SYS_ADMIN), as on CI.
+# seen outside. Needs root (CAP_SYS_ADMIN), of a user namespace too (user_namespace.sh).
 #
 #   keyboard_namespace.sh run SYSFS DEV -- COMMAND [ARG...]
 #       Runs COMMAND in a new namespace showing the stand-in whose trees are SYSFS and DEV (its

@@ -86,7 +86,7 @@ inline std::optional<std::string> Unmet(bool met, const std::string& need, std::
 {
     if (met)
         return std::nullopt;
-    std::string line = "needs " + need + " (" + why + ")";
+    std::string line = "needs " + need + " [" + why + "]";
     if (EveryPrivilegeExpected())
         return line + "; this run must have it (root or CI=true)";
     return line + "; `sudo make test` runs it";
