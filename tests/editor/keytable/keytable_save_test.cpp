@@ -434,6 +434,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
     };
+    // The disks show files of other users' ids.
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
     K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
     // The user 65534 reaches the disks through the test's folder.
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
@@ -448,7 +450,6 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
             ASSERT_TRUE(QDir().mkpath(disk.Source));
             ASSERT_TRUE(WriteAll(file, old));
             if (c.ByNobody) {
-                K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
                 ASSERT_EQ(chown(NativePath(file).constData(), NobodyId, NobodyId), 0) << std::strerror(errno);
             }
         }
