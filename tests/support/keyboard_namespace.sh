@@ -99,7 +99,9 @@ setup_namespace() {
   ln -s /proc/self/fd/1 /dev/stdout
   ln -s /proc/self/fd/2 /dev/stderr
 
-  umount -R -l "$stage"
+  # A lazy unmount takes the whole copy with it; its mounts one by one cannot go where a user
+  # namespace locks them to each other.
+  umount -l "$stage"
   rmdir "$stage"
   plug "$sysfs" "$dev"
 }
