@@ -37,12 +37,19 @@ run: build
 		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/editor/k4m-editor; \
 	fi
 
+# Root's run in a user's clone (sudo make test) gives what it made back to the user who ran sudo,
+# whether it passed or not, so that the user's own make test and make clean still work.
+HAND_BACK = if [ "$$(id -u)" = 0 ] && [ -n "$${SUDO_UID:-}" ]; then \
+		chown -R "$$SUDO_UID:$${SUDO_GID:-$$SUDO_UID}" $(TEST_DIR); fi
+
 # Every test has a time limit of its own (K4M_TEST_TIMEOUT of tests/CMakeLists.txt, longer for the
-# Xvfb tests); --timeout gives one to any test that should come without it.
+# Xvfb tests); --timeout gives one to any test that should come without it. The run ends with the
+# tests that were skipped, each with what it needs (tests/support/skipped_tests.sh).
 test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK4M_BUILD_TESTS=ON
-	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK4M_BUILD_TESTS=ON || { $(HAND_BACK); exit 1; }
+	cmake --build $(TEST_DIR) -j $(JOBS) || { $(HAND_BACK); exit 1; }
+	status=0; (cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120) || status=$$?; \
+		bash tests/support/skipped_tests.sh $(TEST_DIR); $(HAND_BACK); exit $$status
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DK4M_BUILD_BENCH=ON

@@ -16,6 +16,7 @@
 #include "device/usb_device.h"
 #include "tests/support/fuse_keyboard.h"
 #include "tests/support/keyboard_model.h"
+#include "tests/support/privilege.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ protected:
     std::unique_ptr<FuseKeyboard> Keyboard;
     std::unique_ptr<LinuxHidPlatform> Platform;
     std::unique_ptr<CUsbDevice> Device;
+
+    void SetUp() override { K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse); }
 
     // Mounts the stand-in; the model's switches set before this are what the interfaces show.
     void Mount(std::vector<ForeignHidInterface> foreign = {})

@@ -3,10 +3,11 @@
 // its message boxes, the device-information lines copied from their list. A download from one
 // keyboard goes up to a second one byte for byte; an upload that gets no reply to block 10 gives
 // the message after the reply's second; a download that stops in the middle leaves the window
-// and the configuration as they were. Runs inside xvfb-run, as root, with /dev/fuse.
+// and the configuration as they were. Runs inside xvfb-run, with FUSE (privilege.h).
 
 #include "resources/resource_ids.h"
 #include "tests/support/fake_hid_platform.h"
+#include "tests/support/privilege.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/x_session.h"
 #include "window/main_frame.h"
@@ -204,7 +205,11 @@ protected:
         delete Buttons;
         delete Manager;
     }
-    void SetUp() override { ASSERT_TRUE(Manager->Ready) << "openbox did not start"; }
+    void SetUp() override
+    {
+        K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
+        ASSERT_TRUE(Manager->Ready) << "openbox did not start";
+    }
 
     static WindowManager* Manager;
     static std::map<unsigned, QPoint>* Buttons;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/privilege.h"
 #include "tests/support/standin_process.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,12 @@
 using namespace standin;
 
 namespace {
+
+// Every test serves a stand-in through FUSE.
+class KeyboardNamespace : public testing::Test {
+protected:
+    void SetUp() override { K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse); }
+};
 
 constexpr std::size_t IMAGE_BYTES = 7936;
 constexpr std::size_t BLOCK_BYTES = 32;
@@ -99,7 +106,7 @@ void ProbeRow(const ProbeCase& c)
     EXPECT_FALSE(fs::exists(keyboard.Sysfs()));
 }
 
-TEST(KeyboardNamespace, TheProbeInsideFindsTheSixInterfacesAndReadsTheFlash)
+TEST_F(KeyboardNamespace, TheProbeInsideFindsTheSixInterfacesAndReadsTheFlash)
 {
     const ProbeCase cases[] = {
         {"a flash from a seed", [](const fs::path&) { return std::vector<std::string>{"--seed", "7"}; }, "0102"},
@@ -119,7 +126,7 @@ TEST(KeyboardNamespace, TheProbeInsideFindsTheSixInterfacesAndReadsTheFlash)
     }
 }
 
-TEST(KeyboardNamespace, TheSameSeedGivesTheSameFlashAnotherSeedAnother)
+TEST_F(KeyboardNamespace, TheSameSeedGivesTheSameFlashAnotherSeedAnother)
 {
     TempDir dir;
     StandIn first(dir.Path / "1", {"--seed", "11"});
@@ -165,7 +172,7 @@ void FaultRow(const FaultCase& c)
     EXPECT_EQ(keyboard.Result().at("K4M_REQUESTS"), c.Requests);
 }
 
-TEST(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
+TEST_F(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
 {
     const FaultCase cases[] = {
         {"no reply from exchange 100 on", {"--no-reply-from", "100"}, 1, 100, "101", 1000},
@@ -179,7 +186,7 @@ TEST(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
     }
 }
 
-TEST(KeyboardNamespace, ShortRepliesLeaveTheRestOfEachBlockZero)
+TEST_F(KeyboardNamespace, ShortRepliesLeaveTheRestOfEachBlockZero)
 {
     TempDir dir;
     StandIn keyboard(dir.Path, {"--seed", "4", "--short-reply", "20"});
@@ -193,7 +200,7 @@ TEST(KeyboardNamespace, ShortRepliesLeaveTheRestOfEachBlockZero)
     EXPECT_EQ(ReadBytes(dir.Path / "image.bin"), expected);
 }
 
-TEST(KeyboardNamespace, InsideAreTheUsualNodesTmpAndAReadOnlySysOutsideNothingChanges)
+TEST_F(KeyboardNamespace, InsideAreTheUsualNodesTmpAndAReadOnlySysOutsideNothingChanges)
 {
     TempDir dir;
     StandIn keyboard(dir.Path, {"--seed", "1"});
@@ -222,7 +229,7 @@ TEST(KeyboardNamespace, InsideAreTheUsualNodesTmpAndAReadOnlySysOutsideNothingCh
     EXPECT_EQ(hostDev.Out.find("k4m-dev"), std::string::npos) << hostDev.Out;
 }
 
-TEST(KeyboardNamespace, ASecondKeyboardIsPluggedInWhileTheNamespaceLives)
+TEST_F(KeyboardNamespace, ASecondKeyboardIsPluggedInWhileTheNamespaceLives)
 {
     TempDir dir;
     StandIn first(dir.Path / "first", {"--seed", "21"});
@@ -289,7 +296,7 @@ public:
     std::optional<Process> Server;
 };
 
-TEST(KeyboardNamespace, AQtWindowInsideShowsOnTheHostsXServer)
+TEST_F(KeyboardNamespace, AQtWindowInsideShowsOnTheHostsXServer)
 {
     TempDir dir;
     StandIn keyboard(dir.Path, {"--seed", "2"});
@@ -309,7 +316,7 @@ TEST(KeyboardNamespace, AQtWindowInsideShowsOnTheHostsXServer)
     EXPECT_GT(fonts, 0) << "no fonts inside the namespace";
 }
 
-TEST(KeyboardNamespace, TheStandInStopsCleanlyOnSigtermAndSigint)
+TEST_F(KeyboardNamespace, TheStandInStopsCleanlyOnSigtermAndSigint)
 {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
@@ -334,7 +341,7 @@ struct RefusedCase {
     std::string Says;
 };
 
-TEST(KeyboardNamespace, TheStandInRefusesAWrongCommandLine)
+TEST_F(KeyboardNamespace, TheStandInRefusesAWrongCommandLine)
 {
     TempDir dir;
     WriteBytes(dir.Path / "short.bin", Bytes(IMAGE_BYTES - 1, 0));
@@ -370,7 +377,7 @@ TEST(KeyboardNamespace, TheStandInRefusesAWrongCommandLine)
     }
 }
 
-TEST(KeyboardNamespace, TheScriptRefusesWhatIsNoStandInAndAReplugOutsideItsNamespace)
+TEST_F(KeyboardNamespace, TheScriptRefusesWhatIsNoStandInAndAReplugOutsideItsNamespace)
 {
     TempDir dir;
     StandIn keyboard(dir.Path, {"--seed", "5"});

@@ -4,7 +4,7 @@
 # is a fresh tmpfs with the stand-in's hidraw nodes beside the usual nodes (null, zero, full,
 # random, urandom, tty, ptmx, pts, shm, fd, stdin, stdout, stderr). Everything else (/tmp and its
 # X sockets, /usr with the fonts, /proc, /run, the network) is the host's. Nothing mounted here is
-# seen outside. Needs root (CAP_SYS_ADMIN), as on CI.
+# seen outside. Needs root (CAP_SYS_ADMIN), of a user namespace too (user_namespace.sh).
 #
 #   keyboard_namespace.sh run SYSFS DEV -- COMMAND [ARG...]
 #       Runs COMMAND in a new namespace showing the stand-in whose trees are SYSFS and DEV (its
@@ -99,7 +99,9 @@ setup_namespace() {
   ln -s /proc/self/fd/1 /dev/stdout
   ln -s /proc/self/fd/2 /dev/stderr
 
-  umount -R -l "$stage"
+  # A lazy unmount takes the whole copy with it; its mounts one by one cannot go where a user
+  # namespace locks them to each other.
+  umount -l "$stage"
   rmdir "$stage"
   plug "$sysfs" "$dev"
 }

@@ -17,6 +17,7 @@
 #include "keytable/disk_file.h"
 #include "keytable/keytable_cases.h"
 #include "keytable/keytable_file.h"
+#include "tests/support/privilege.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,7 +317,7 @@ TEST_F(KeytableOnDisk, AnEmptyPathIsNotWritten)
 
 TEST_F(KeytableOnDisk, ReadOnlyMountKeepsTheOldFile)
 {
-    ASSERT_TRUE(Tmpfs.Mount(256));
+    K4M_NEEDS(Tmpfs.Mount(256), privilege::Mounts);
     const QString path = Mount + QStringLiteral("/old.qel");
     const QByteArray old = WriteKeytable(SampleRecord());
     ASSERT_TRUE(WriteAll(path, old));
@@ -360,7 +361,7 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TmpfsMount tmpfs(Path(QStringLiteral("mnt")));
-        ASSERT_TRUE(tmpfs.Mount(64, c.AttributeBytes > 0 ? 6 : 0));
+        K4M_NEEDS(tmpfs.Mount(64, c.AttributeBytes > 0 ? 6 : 0), privilege::Mounts);
         const QString old = tmpfs.Folder + QStringLiteral("/old.qel");
         const QByteArray oldBytes = WriteKeytable(SampleRecord()).left(c.OldBytes);
         ASSERT_TRUE(WriteAll(old, oldBytes));
@@ -433,6 +434,9 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
     };
+    // The disks show files of other users' ids.
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
+    K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
     // The user 65534 reaches the disks through the test's folder.
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     int number = 0;
@@ -446,7 +450,7 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
             ASSERT_TRUE(QDir().mkpath(disk.Source));
             ASSERT_TRUE(WriteAll(file, old));
             if (c.ByNobody) {
-                ASSERT_EQ(chown(NativePath(file).constData(), NobodyId, NobodyId), 0);
+                ASSERT_EQ(chown(NativePath(file).constData(), NobodyId, NobodyId), 0) << std::strerror(errno);
             }
         }
         ASSERT_TRUE(disk.Mount(c.Switches));
@@ -486,6 +490,7 @@ TEST_F(KeytableOnDisk, SavesOnAnOverlayFileSystem)
 {
     const QString lower = Path(QStringLiteral("lower"));
     const QString merged = Path(QStringLiteral("merged"));
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
     for (const char* name : {"lower", "upper", "work", "merged"})
         ASSERT_TRUE(QDir().mkpath(Path(QString::fromUtf8(name))));
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
@@ -493,15 +498,16 @@ TEST_F(KeytableOnDisk, SavesOnAnOverlayFileSystem)
     const QByteArray old = WriteKeytable(SampleRecord());
     for (const char* name : {"/others.qel", "/own.qel", "/first.qel"})
         ASSERT_TRUE(WriteAll(lower + QString::fromUtf8(name), old));
-    ASSERT_EQ(chown(NativePath(lower + QStringLiteral("/others.qel")).constData(), OtherUserId, ProjectGroup), 0);
+    ASSERT_EQ(chown(NativePath(lower + QStringLiteral("/others.qel")).constData(), OtherUserId, ProjectGroup), 0)
+        << std::strerror(errno);
     ASSERT_EQ(chmod(NativePath(lower + QStringLiteral("/others.qel")).constData(), 0666), 0);
     ASSERT_EQ(link(NativePath(lower + QStringLiteral("/first.qel")).constData(),
                    NativePath(lower + QStringLiteral("/second.qel")).constData()),
               0);
     const QByteArray layers = "lowerdir=" + NativePath(lower) + ",upperdir=" + NativePath(Path(QStringLiteral("upper")))
                               + ",workdir=" + NativePath(Path(QStringLiteral("work")));
-    if (mount("overlay", NativePath(merged).constData(), "overlay", 0, layers.constData()) != 0)
-        GTEST_SKIP() << "an overlay file system cannot be mounted here: " << std::strerror(errno);
+    K4M_NEEDS(mount("overlay", NativePath(merged).constData(), "overlay", 0, layers.constData()) == 0,
+              std::string(privilege::Mounts) + " of an overlay file system");
     const auto unmount = qScopeGuard([&] { umount2(NativePath(merged).constData(), MNT_DETACH); });
     const QString others = merged + QStringLiteral("/others.qel");
     const QString own = merged + QStringLiteral("/own.qel");
@@ -569,13 +575,13 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 {
     const QString device = Path(QStringLiteral("full"));
     const dev_t fullDevice = makedev(1, 7);
-    ASSERT_EQ(mknod(NativePath(device).constData(), S_IFCHR | 0666, fullDevice), 0) << std::strerror(errno);
+    K4M_NEEDS(mknod(NativePath(device).constData(), S_IFCHR | 0666, fullDevice) == 0, privilege::DeviceNodes);
     EXPECT_FALSE(SaveKeytableFile(device, OtherRecord())) << "a full device";
     const struct stat deviceAfter = StatusOf(device, false);
     EXPECT_TRUE(S_ISCHR(deviceAfter.st_mode) && deviceAfter.st_rdev == fullDevice) << "the device was replaced";
 
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
-    ASSERT_TRUE(Tmpfs.Mount(64));
+    K4M_NEEDS(Tmpfs.Mount(64), privilege::Mounts);
     const QString first = Mount + QStringLiteral("/first.qel");
     const QString second = Mount + QStringLiteral("/second.qel");
     const QString own = Mount + QStringLiteral("/own.qel");
@@ -583,7 +589,8 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
     ASSERT_TRUE(WriteAll(first, small));
     ASSERT_EQ(link(NativePath(first).constData(), NativePath(second).constData()), 0);
     ASSERT_TRUE(WriteAll(own, small));
-    ASSERT_EQ(chown(NativePath(own).constData(), NobodyId, NobodyId), 0);
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
+    ASSERT_EQ(chown(NativePath(own).constData(), NobodyId, NobodyId), 0) << std::strerror(errno);
     // The old files' blocks come free when they are emptied: what is left then is still too little.
     ASSERT_TRUE(Tmpfs.FillUp(8));
 
@@ -623,6 +630,7 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
     };
     // Without it, opening the sticky folder's file with O_CREAT would pass here and fail on most
     // desktops.
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
     const ProtectedRegular protectedRegular;
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     int number = 0;
@@ -633,7 +641,7 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         ASSERT_EQ(chmod(NativePath(folder).constData(), c.FolderMode), 0);
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, Utf16LeFile(QStringList(300, QStringLiteral("# old")))));
-        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileGroup), 0);
+        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileGroup), 0) << std::strerror(errno);
         ASSERT_EQ(chmod(NativePath(path).constData(), c.FileMode), 0);
         const struct stat before = StatusOf(path);
 
@@ -649,8 +657,10 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("shared.qel")});
     }
-    if (!protectedRegular.On)
-        GTEST_SKIP() << "the sticky-folder case proves nothing: fs.protected_regular cannot be turned on here";
+    K4M_NEEDS(protectedRegular.On ? testing::AssertionSuccess()
+                                  : testing::AssertionFailure() << "fs.protected_regular cannot be turned on here, "
+                                                                   "so the sticky-folder case proves nothing",
+              privilege::Settings);
 }
 
 // A replaced file keeps its group, mode and extended attributes, and has them before its first
@@ -681,7 +691,9 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
     const QString folder = Path(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
-    ASSERT_EQ(chown(NativePath(folder).constData(), NobodyId, NobodyId), 0);
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
+    K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
+    ASSERT_EQ(chown(NativePath(folder).constData(), NobodyId, NobodyId), 0) << std::strerror(errno);
     const QString firstWrites = Path(QStringLiteral("first-writes.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -692,7 +704,7 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         const QString saved = (c.ThroughFuse ? disk.Folder : folder) + QStringLiteral("/shared.qel");
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, WriteKeytable(SampleRecord())));
-        ASSERT_EQ(chown(NativePath(path).constData(), c.ByNobody ? NobodyId : 0, ProjectGroup), 0);
+        ASSERT_EQ(chown(NativePath(path).constData(), c.ByNobody ? NobodyId : 0, ProjectGroup), 0) << std::strerror(errno);
         ASSERT_EQ(chmod(NativePath(path).constData(), 0640), 0);
         ASSERT_EQ(setxattr(NativePath(path).constData(), "user.k4m", "kept", 4, 0), 0) << std::strerror(errno);
         if (c.InheritingFolder) {
@@ -806,6 +818,8 @@ TEST_F(KeytableOnDisk, ASymbolicLinkStaysALinkAndItsFileIsSaved)
 // that was looked at must be the one replaced or written in place.
 TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
 {
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
+    K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
     const QString victim = Path(QStringLiteral("victim.qel"));
     const QByteArray victimBytes = WriteKeytable(SampleRecord());
     ASSERT_TRUE(WriteAll(victim, victimBytes));
@@ -834,8 +848,8 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
     // file with two links here is given to that file, mounted over it.
     TmpfsMount here(Path(QStringLiteral("here")));
     TmpfsMount there(Path(QStringLiteral("there")));
-    ASSERT_TRUE(here.Mount(64));
-    ASSERT_TRUE(there.Mount(64));
+    K4M_NEEDS(here.Mount(64), privilege::Mounts);
+    K4M_NEEDS(there.Mount(64), privilege::Mounts);
     const QString twoLinksHere = here.Folder + QStringLiteral("/first.qel");
     const QString firstThere = there.Folder + QStringLiteral("/first.qel");
     ASSERT_TRUE(WriteAll(twoLinksHere, old));
@@ -1047,8 +1061,17 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         if (!system->Why.isEmpty())
             unproven.append(system->Why);
     }
-    if (!unproven.isEmpty())
-        GTEST_SKIP() << "cases that prove nothing: " << unproven.join(QStringLiteral("; ")).toStdString();
+    K4M_NEEDS(unproven.isEmpty() ? testing::AssertionSuccess()
+                                 : testing::AssertionFailure() << "cases that prove nothing: "
+                                                               << unproven.join(QStringLiteral("; ")).toStdString(),
+              privilege::KernelFileSystems);
+}
+
+// Takes /proc away in this process's mount namespace: unmounts it, or covers it with an empty tmpfs
+// where a user namespace locks the mounts that it was given.
+bool NoProc()
+{
+    return umount2("/proc", MNT_DETACH) == 0 || mount("k4m-no-proc", "/proc", "tmpfs", MS_RDONLY, nullptr) == 0;
 }
 
 // Where /proc is not mounted (a chroot, a bare sandbox), the open cannot go through the descriptor
@@ -1073,7 +1096,7 @@ TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
     if (child == 0) {
         alarm(10);  // an open that waits ends the child, and fails the test, instead of hanging it
         if (setsid() < 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0)
+            || !NoProc() || ::access("/proc/self", F_OK) == 0)
             _exit(2);
         const auto openDescriptors = [] {
             int count = 0;
@@ -1105,7 +1128,8 @@ TEST_F(KeytableOnDisk, OpensWhereProcIsNotMounted)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the open waited on what took the name";
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "cannot unmount /proc in a mount namespace of its own";
+    errno = EPERM;
+    K4M_NEEDS(WEXITSTATUS(status) != 2, std::string(privilege::Mounts) + ": no /proc in a mount namespace of its own");
     EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the file was not read";
     EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "what was given the name after the look was taken";
     EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the terminal became the editor's";

@@ -7,6 +7,7 @@
 #include "helpers/special_files.h"
 #include "keytables/key_tables.h"
 #include "resources/resource_ids.h"
+#include "tests/support/privilege.h"
 #include "window/about_dlg.h"
 #include "window/qel_app.h"
 
@@ -155,6 +156,9 @@ TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.ByNobody) {
+            K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
+        }
         std::optional<WaitingWriter> writer;
         if (c.Path == pipe)
             writer.emplace(pipe);

@@ -13,6 +13,7 @@
 #include "helpers/tmpfs_mount.h"
 #include "keytable/keytable_cases.h"
 #include "resources/resource_ids.h"
+#include "tests/support/privilege.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -399,7 +400,7 @@ TEST_F(KeytableCommands, SaveFailureKeepsTheOldFileAndSaysSo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TmpfsMount tmpfs(Path(QStringLiteral("mnt")));
-        ASSERT_TRUE(tmpfs.Mount(c.SizeKiB));
+        K4M_NEEDS(tmpfs.Mount(c.SizeKiB), privilege::Mounts);
         const QString path = tmpfs.Folder + QStringLiteral("/old.qel");
         const QByteArray old = Utf16LeFile(SampleLines());
         ASSERT_TRUE(WriteAll(path, old));
