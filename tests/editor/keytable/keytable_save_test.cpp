@@ -392,9 +392,10 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 }
 
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
-// (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
-// existing one in place, and so does one that refuses the user a new file that the folder's mode
-// allows (sshfs), with EACCES or EPERM; one without extended attributes has none to carry over, so
+// (FAT, exFAT or NTFS mounted with uid=) takes a new file and writes an existing one in place,
+// unless the owner shown is the user: that file is the user's own and is replaced. Where the disk
+// refuses the user a new file that the folder's mode allows (sshfs), with EACCES or EPERM, the
+// user's own file is written in place; one without extended attributes has none to carry over, so
 // the user's own file is still replaced whole, and so is one that refuses every change of mode
 // and every write into a file that was there before (FAT through FUSE): the new file has the old
 // one's mode already. Where new files belong to another user (sshfs), the replace gives the new
@@ -413,6 +414,7 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         bool ByNobody = false;  // saved by the user 65534, whose file it is, else by root
     };
     const QStringList fixedOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
+    const QStringList usersOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(NobodyId)};
     const QStringList noAttributes = {QStringLiteral("--xattrs"), QStringLiteral("none")};
     const QStringList fat = {QStringLiteral("--mode"), QStringLiteral("644"),    QStringLiteral("--fail"),
                              QStringLiteral("chmod"),  QStringLiteral("--fail"), QStringLiteral("rewrite"),
@@ -421,6 +423,7 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
     const Case cases[] = {
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
+        {"the user's own file where every file shows the user as its owner", usersOwner, true, true, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
