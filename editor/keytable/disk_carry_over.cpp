@@ -45,8 +45,9 @@ std::optional<QList<QByteArray>> AttributeNames(const char* path, int fd)
     return list;
 }
 
-// Gives the file behind to the extended attributes of the file at from, and no others (an access
-// list inherited from the folder, say). 0, else the errno of the call that failed.
+// Gives the file open at to the extended attributes of the file at from, with their values, and
+// removes those that it has and that file has not (an access list inherited from the folder, say).
+// 0, else the errno of the call that failed.
 int CopyAttributes(const char* from, int to)
 {
     const std::optional<QList<QByteArray>> names = AttributeNames(from, -1);

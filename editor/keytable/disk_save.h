@@ -16,15 +16,17 @@
 //   -------------------------------------------------------------------  -----------------------
 //   nothing                                                              create
 //   a symbolic link to a name without a file                             create through the link
-//   the user's own regular file with one link, not mounted at its name,  replace
-//     in a folder where the user may make a new file, with a name
-//     (as the kernel resolves links) that is UTF-8
+//   the user's own regular file, by the owner that the disk shows (on a  replace
+//     disk that shows every file with the user as its one fixed owner,
+//     every file there), with one link, not mounted at its name, in a
+//     folder where the user may make a new file, with a name (as the
+//     kernel resolves links) that is UTF-8
 //   anything else: another user's file (on a disk that shows every       in place
-//     file with one fixed owner, every file there), a file with more
-//     than one link, a device or a pipe, a file mounted at its name,
-//     a file in a folder where the user may not make a new file, a file
-//     whose name reached through a link is not UTF-8 (a QSaveFile cannot
-//     be given it)
+//     file with one fixed owner that is another user, every file
+//     there), a file with more than one link, a device or a pipe, a
+//     file mounted at its name, a file in a folder where the user may
+//     not make a new file, a file whose name reached through a link is
+//     not UTF-8 (a QSaveFile cannot be given it)
 //
 // A replace becomes a write in place, before its first byte, where the disk refuses the new file
 // with EACCES or EPERM although the folder's mode allows it (sshfs, cifs with noperm: the server

@@ -13,10 +13,16 @@
 //                       folder lets it pass, as sshfs and cifs with noperm do, with either);
 //                       chmod, every change of mode, fails with ENOSYS, and rewrite, every
 //                       write into a file opened rather than created, with EPERM (FAT through
-//                       FUSE); may be given more than once
+//                       FUSE); setxattr, every set of an extended attribute, fails with EIO
+//                       (a failing disk); chown, every call that sets an owner, the file's own
+//                       owner too, fails with EPERM while a change of group alone passes (a
+//                       disk that refuses every change of owner); may be given more than once
 //   --new-owner UID:GID every new file belongs to this owner and group, whoever made it, and
 //                       only root may change a file's owner (sshfs, whose server makes files
 //                       as its login user, who may not give them away)
+//   --new-attribute NAME=VALUE
+//                       every new file has this extended attribute as it is made (as SELinux
+//                       gives each new file its security.selinux)
 //   --mode OCTAL        every regular file shows this mode (FAT and exFAT show the one that
 //                       their fmask gives)
 //   --inode N           every file shows the inode number N (made-up numbers, as some FUSE and
@@ -65,9 +71,13 @@ struct Switches {
     int FailCreate = 0;  // the errno of a refused create, 0: none refused
     bool FailChmod = false;
     bool FailRewrite = false;
+    bool FailSetXattr = false;
+    bool FailChown = false;
     bool NewOwner = false;
     uid_t NewFilesOwner = 0;
     gid_t NewFilesGroup = 0;
+    std::string NewAttributeName;  // empty: new files get no attribute
+    std::string NewAttributeValue;
     std::string FirstWrites;
     bool Xattrs = true;
 };
@@ -160,6 +170,8 @@ int ChangeMode(const char* path, mode_t mode, fuse_file_info* file)
 
 int ChangeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file)
 {
+    if (Options.FailChown && owner != uid_t(-1))
+        return -EPERM;
     if (Options.NewOwner && owner != uid_t(-1) && fuse_get_context()->uid != 0) {
         struct stat status {};
         const int result = file ? ::fstat(int(file->fh), &status) : ::lstat(Real(path).c_str(), &status);
@@ -201,6 +213,10 @@ int Create(const char* path, mode_t mode, fuse_file_info* file)
     if (fd < 0)
         return -errno;
     GiveToMaker(real, fd);
+    if (!Options.NewAttributeName.empty()) {
+        ::fsetxattr(fd, Options.NewAttributeName.c_str(), Options.NewAttributeValue.data(),
+                    Options.NewAttributeValue.size(), 0);
+    }
     file->fh = uint64_t(fd);
     Created.insert(file->fh);
     file->direct_io = 1;
@@ -260,6 +276,8 @@ int Fsync(const char*, int dataOnly, fuse_file_info* file)
 
 int SetXattr(const char* path, const char* name, const char* value, size_t size, int flags)
 {
+    if (Options.FailSetXattr)
+        return -EIO;
     return Result(::lsetxattr(Real(path).c_str(), name, value, size, flags));
 }
 
@@ -307,6 +325,7 @@ bool SetFailure(const std::string& name)
     const std::pair<const char*, bool*> switches[] = {
         {"rename", &Options.FailRename}, {"flush", &Options.FailFlush},   {"fsync", &Options.FailFsync},
         {"chmod", &Options.FailChmod},   {"rewrite", &Options.FailRewrite},
+        {"setxattr", &Options.FailSetXattr}, {"chown", &Options.FailChown},
     };
     for (const auto& [switchName, failure] : switches) {
         if (name == switchName) {
@@ -349,6 +368,12 @@ bool Parse(int argc, char** argv, std::vector<std::string>& mountArguments)
         } else if (option == "--fail") {
             if (!SetFailure(value))
                 return false;
+        } else if (option == "--new-attribute") {
+            const std::size_t equals = value.find('=');
+            if (equals == 0 || equals == std::string::npos)
+                return false;
+            Options.NewAttributeName = value.substr(0, equals);
+            Options.NewAttributeValue = value.substr(equals + 1);
         } else if (option == "--mode") {
             Options.Mode = mode_t(std::stoul(value, nullptr, 8)) & 07777;
         } else if (option == "--inode") {
@@ -373,8 +398,8 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments;
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--new-owner UID:GID] "
-                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite]... [--mode OCTAL] "
-                             "[--inode N] [--first-writes FILE] [--xattrs none]\n",
+                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite|setxattr|chown]... "
+                             "[--new-attribute NAME=VALUE] [--mode OCTAL] [--inode N] [--first-writes FILE] [--xattrs none]\n",
                      argv[0]);
         return 2;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // A folder of one test served again through the k4m_faulty_disk program (FUSE), as a network or
 // removable disk would serve it, with the switches given (tests/support/faulty_disk.cpp lists
-// them: a fixed owner or mode, new files of another owner, a failing rename, close, flush,
-// create, change of mode or rewrite, a log of first writes). Unmounted, and the program ended,
-// when it goes. Needs K4M_FAULTY_DISK defined as the program's path.
+// them: a fixed owner or mode, new files of another owner or with an attribute, a failing rename,
+// close, flush, create, change of mode or owner, set of an attribute or rewrite, a log of first
+// writes). Unmounted, and the program ended, when it goes. Needs K4M_FAULTY_DISK defined as the
+// program's path.
 
 #include <QByteArray>
 #include <QDir>

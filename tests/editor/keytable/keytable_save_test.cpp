@@ -175,14 +175,15 @@ QList<QByteArray> AttributeNamesOf(const QString& path)
     return list;
 }
 
-// Gives the folder at path a default access list, which each file made in it inherits as an access
-// list of its own (an extended attribute): the user OtherUserId may read and write them. In the
-// kernel's binary form, as setfacl -d would set it.
-bool GiveDefaultAccessList(const QString& path)
+// Gives the file or folder at path an access list (an extended attribute) of the kind that name
+// gives, in the kernel's binary form, as setfacl would set it: user may read and write. A folder's
+// default list ("system.posix_acl_default") is inherited by each file made in it as the file's own
+// access list ("system.posix_acl_access").
+bool GiveAccessList(const QString& path, const char* name, uid_t user)
 {
     const posix_acl_xattr_entry entries[] = {
         {ACL_USER_OBJ, ACL_READ | ACL_WRITE | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
-        {ACL_USER, ACL_READ | ACL_WRITE, OtherUserId},
+        {ACL_USER, ACL_READ | ACL_WRITE, user},
         {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
         {ACL_MASK, ACL_READ | ACL_WRITE | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
         {ACL_OTHER, ACL_READ | ACL_EXECUTE, std::uint32_t(ACL_UNDEFINED_ID)},
@@ -190,9 +191,7 @@ bool GiveDefaultAccessList(const QString& path)
     const posix_acl_xattr_header header = {POSIX_ACL_XATTR_VERSION};
     QByteArray value(reinterpret_cast<const char*>(&header), sizeof header);
     value.append(reinterpret_cast<const char*>(entries), sizeof entries);
-    return setxattr(NativePath(path).constData(), "system.posix_acl_default", value.constData(),
-                    std::size_t(value.size()), 0)
-           == 0;
+    return setxattr(NativePath(path).constData(), name, value.constData(), std::size_t(value.size()), 0) == 0;
 }
 
 // Turns fs.protected_regular on while it lives, as most desktops have it: a sticky folder then
@@ -394,15 +393,17 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 }
 
 // Disks beyond a local one, served through FUSE: one that shows every file with one fixed owner
-// (sshfs, FAT or NTFS mounted with uid=, NFS with all_squash) takes a new file and writes an
-// existing one in place, and so does one that refuses the user a new file that the folder's mode
-// allows (sshfs), with EACCES or EPERM; one without extended attributes has none to carry over, so
+// (FAT, exFAT or NTFS mounted with uid=) takes a new file and writes an existing one in place,
+// unless the owner shown is the user: that file is the user's own and is replaced. Where the disk
+// refuses the user a new file that the folder's mode allows (sshfs), with EACCES or EPERM, the
+// user's own file is written in place; one without extended attributes has none to carry over, so
 // the user's own file is still replaced whole, and so is one that refuses every change of mode
 // and every write into a file that was there before (FAT through FUSE): the new file has the old
 // one's mode already. Where new files belong to another user (sshfs), the replace gives the new
 // file the old one's owner where the user may, else the file is written in place: it never
-// passes to another owner. One whose rename or close fails (a failing disk or network) fails the
-// save, the old file stays byte for byte, and nothing is left beside it.
+// passes to another owner. One whose rename or close fails, or the copy of the old file's extended
+// attribute (a failing disk or network), fails the save, the old file stays byte for byte, and
+// nothing is left beside it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
 {
     struct Case {
@@ -414,6 +415,7 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         bool ByNobody = false;  // saved by the user 65534, whose file it is, else by root
     };
     const QStringList fixedOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(OtherUserId)};
+    const QStringList usersOwner = {QStringLiteral("--owner"), QStringLiteral("%1:%1").arg(NobodyId)};
     const QStringList noAttributes = {QStringLiteral("--xattrs"), QStringLiteral("none")};
     const QStringList fat = {QStringLiteral("--mode"), QStringLiteral("644"),    QStringLiteral("--fail"),
                              QStringLiteral("chmod"),  QStringLiteral("--fail"), QStringLiteral("rewrite"),
@@ -422,6 +424,7 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
     const Case cases[] = {
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
+        {"the user's own file where every file shows the user as its owner", usersOwner, true, true, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
@@ -432,6 +435,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         {"the user's own file, where new files belong to another user", newOwner, true, true, false, true},
         {"the user's own file, whose rename fails", {QStringLiteral("--fail"), QStringLiteral("rename")}, true, false},
         {"the user's own file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, true, false},
+        {"the user's own file, whose attribute cannot be copied to the new file",
+         {QStringLiteral("--fail"), QStringLiteral("setxattr")}, true, false},
         {"a new file, whose close fails", {QStringLiteral("--fail"), QStringLiteral("flush")}, false, false},
     };
     // The disks show files of other users' ids.
@@ -449,6 +454,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         if (c.FileThere) {
             ASSERT_TRUE(QDir().mkpath(disk.Source));
             ASSERT_TRUE(WriteAll(file, old));
+            // An attribute for a replace to carry over, where the disk shows it.
+            ASSERT_EQ(setxattr(NativePath(file).constData(), "user.k4m", "kept", 4, 0), 0) << std::strerror(errno);
             if (c.ByNobody) {
                 ASSERT_EQ(chown(NativePath(file).constData(), NobodyId, NobodyId), 0) << std::strerror(errno);
             }
@@ -663,20 +670,26 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
               privilege::Settings);
 }
 
-// A replaced file keeps its group, mode and extended attributes, and has them before its first
-// byte: on a disk without unnamed temporary files the new file stands in the folder while it is
-// written. It gets no others (an access list that the folder gives each new file). Where the new
-// file cannot carry them (a group that the user is not in), the file is written in place instead.
+// A replaced file keeps its group, mode (set-id and sticky bits too) and extended attributes, and
+// has them before its first byte: on a disk without unnamed temporary files the new file stands in
+// the folder while it is written. It gets no others (an access list that the folder gives each new
+// file), and where it is given one that the old file has too, it gets the old one's value. Where
+// the new file cannot carry them (a group that the user is not in), the file is written in place
+// instead; a disk that refuses every change of owner still gets its replace, as the new file has
+// the old one's owner already.
 TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
 {
     struct Case {
         const char* Name;
         bool ByNobody;               // else by root, this test's own user
-        std::vector<gid_t> Groups;   // the saving user's other groups
+        std::vector<gid_t> Groups = {};  // the saving user's other groups
         bool Replaced;               // a new file renamed over the old, else written in place
         bool ThroughFuse = false;    // the folder served through FUSE, which logs each first write
         bool InheritingFolder = false;  // the folder gives new files an access list (after the old one is made)
         const char* RootsAttribute = nullptr;  // one more attribute, set by root, that the user may read
+        mode_t Mode = 0640;          // the old file's
+        QStringList Switches = {};   // the FUSE disk's others
+        bool AccessList = false;     // the old file has an access list of its own, unlike the inherited one
     };
     const Case cases[] = {
         {"root's own file of another group", false, {}, true},
@@ -687,6 +700,17 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         // A new file could not carry it: only root may set such an attribute.
         {"the user's file with an attribute that only root may set", true, {ProjectGroup}, false, false, false,
          "security.k4m"},
+        {.Name = "root's own file with an access list, in a folder that gives each new file another",
+         .ByNobody = false, .Replaced = true, .InheritingFolder = true, .AccessList = true},
+        // As SELinux gives each new file its security.selinux: the old file's value replaces it.
+        {.Name = "root's own file of another group, on a disk that gives each new file the attribute",
+         .ByNobody = false, .Replaced = true, .ThroughFuse = true,
+         .Switches = {QStringLiteral("--new-attribute"), QStringLiteral("user.k4m=new")}},
+        {.Name = "root's own file of another group, on a disk that refuses every change of owner", .ByNobody = false,
+         .Replaced = true, .ThroughFuse = true, .Switches = {QStringLiteral("--fail"), QStringLiteral("chown")}},
+        {.Name = "root's own set-group-id file of another group", .ByNobody = false, .Replaced = true, .Mode = 02640},
+        {.Name = "the user's sticky file", .ByNobody = true, .Groups = {ProjectGroup}, .Replaced = true,
+         .Mode = 01644},
     };
     const QString folder = Path(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -699,21 +723,26 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         SCOPED_TRACE(c.Name);
         FaultyDisk disk(folder, Path(QStringLiteral("served")));
         if (c.ThroughFuse) {
-            ASSERT_TRUE(disk.Mount({QStringLiteral("--first-writes"), firstWrites}));
+            QFile::remove(firstWrites);  // the log of this row alone
+            ASSERT_TRUE(disk.Mount(QStringList{QStringLiteral("--first-writes"), firstWrites} + c.Switches));
         }
         const QString saved = (c.ThroughFuse ? disk.Folder : folder) + QStringLiteral("/shared.qel");
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, WriteKeytable(SampleRecord())));
         ASSERT_EQ(chown(NativePath(path).constData(), c.ByNobody ? NobodyId : 0, ProjectGroup), 0) << std::strerror(errno);
-        ASSERT_EQ(chmod(NativePath(path).constData(), 0640), 0);
+        ASSERT_EQ(chmod(NativePath(path).constData(), c.Mode), 0);
         ASSERT_EQ(setxattr(NativePath(path).constData(), "user.k4m", "kept", 4, 0), 0) << std::strerror(errno);
+        if (c.AccessList) {
+            ASSERT_TRUE(GiveAccessList(path, "system.posix_acl_access", NobodyId)) << std::strerror(errno);
+        }
         if (c.InheritingFolder) {
-            ASSERT_TRUE(GiveDefaultAccessList(folder)) << std::strerror(errno);
+            ASSERT_TRUE(GiveAccessList(folder, "system.posix_acl_default", OtherUserId)) << std::strerror(errno);
         }
         if (c.RootsAttribute) {
             ASSERT_EQ(setxattr(NativePath(path).constData(), c.RootsAttribute, "root", 4, 0), 0) << std::strerror(errno);
         }
         const struct stat before = StatusOf(path);
+        const QByteArray accessList = AttributeOf(path, "system.posix_acl_access");
 
         if (c.ByNobody) {
             EXPECT_EQ(SaveAsNobody(saved, OtherRecord(), c.Groups), UserSave::Saved);
@@ -728,7 +757,7 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
             const QList<QByteArray> first = lines[0].split(' ');
             ASSERT_EQ(first.size(), 4);
             EXPECT_EQ(first[1], QByteArray::number(ProjectGroup)) << "the new file's group at its first write";
-            EXPECT_EQ(first[2], QByteArray("640")) << "the new file's mode at its first write";
+            EXPECT_EQ(first[2], QByteArray::number(before.st_mode & 07777, 8)) << "the new file's mode at its first write";
             EXPECT_EQ(first[3], QByteArray("user.k4m")) << "the new file's attributes at its first write";
         }
         EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
@@ -738,7 +767,10 @@ TEST_F(KeytableOnDisk, ASavedFileKeepsItsGroupModeAndAttributes)
         EXPECT_EQ(after.st_gid, ProjectGroup);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(AttributeOf(path, "user.k4m"), QByteArray("kept"));
+        EXPECT_EQ(AttributeOf(path, "system.posix_acl_access"), accessList);
         QList<QByteArray> attributes = {"user.k4m"};
+        if (c.AccessList)
+            attributes.prepend("system.posix_acl_access");
         if (c.RootsAttribute)
             attributes.prepend(c.RootsAttribute);
         EXPECT_EQ(AttributeNamesOf(path), attributes);
