@@ -13,7 +13,9 @@
 //                       folder lets it pass, as sshfs and cifs with noperm do, with either);
 //                       chmod, every change of mode, fails with ENOSYS, and rewrite, every
 //                       write into a file opened rather than created, with EPERM (FAT through
-//                       FUSE); may be given more than once
+//                       FUSE); write-after-truncate, every write into a file once it
+//                       has been truncated, with EPERM (FAT through fusefat); may be given
+//                       more than once
 //   --new-owner UID:GID every new file belongs to this owner and group, whoever made it, and
 //                       only root may change a file's owner (sshfs, whose server makes files
 //                       as its login user, who may not give them away)
@@ -65,6 +67,7 @@ struct Switches {
     int FailCreate = 0;  // the errno of a refused create, 0: none refused
     bool FailChmod = false;
     bool FailRewrite = false;
+    bool FailWriteAfterTruncate = false;
     bool NewOwner = false;
     uid_t NewFilesOwner = 0;
     gid_t NewFilesGroup = 0;
@@ -75,6 +78,7 @@ struct Switches {
 Switches Options;
 std::set<uint64_t> Written;  // the open files that have had their first write
 std::set<uint64_t> Created;  // the open files that were created, not opened
+std::set<ino_t> Truncated;   // the source files that have been truncated, whichever descriptor did it
 
 // The file in the source folder that path names on the mount.
 std::string Real(const char* path) { return Options.Source + path; }
@@ -171,9 +175,20 @@ int ChangeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file
     return Result(file ? ::fchown(int(file->fh), owner, group) : ::lchown(Real(path).c_str(), owner, group));
 }
 
+// Notes the source file open at fd, else the one at real, as truncated.
+void NoteTruncated(int fd, const std::string& real)
+{
+    struct stat status {};
+    if ((fd >= 0 ? ::fstat(fd, &status) : ::lstat(real.c_str(), &status)) == 0)
+        Truncated.insert(status.st_ino);
+}
+
 int Truncate(const char* path, off_t size, fuse_file_info* file)
 {
-    return Result(file ? ::ftruncate(int(file->fh), size) : ::truncate(Real(path).c_str(), size));
+    const int result = file ? ::ftruncate(int(file->fh), size) : ::truncate(Real(path).c_str(), size);
+    if (result == 0)
+        NoteTruncated(file ? int(file->fh) : -1, Real(path));
+    return Result(result);
 }
 
 int Times(const char* path, const struct timespec times[2], fuse_file_info* file)
@@ -187,6 +202,8 @@ int Open(const char* path, fuse_file_info* file)
     const int fd = ::open(Real(path).c_str(), file->flags & ~O_NOFOLLOW);
     if (fd < 0)
         return -errno;
+    if ((file->flags & O_TRUNC) != 0)
+        NoteTruncated(fd, {});
     file->fh = uint64_t(fd);
     file->direct_io = 1;  // every write reaches this program, so the first one is seen
     return 0;
@@ -215,6 +232,9 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
 int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
 {
     if (Options.FailRewrite && Created.count(file->fh) == 0)
+        return -EPERM;
+    struct stat written {};
+    if (Options.FailWriteAfterTruncate && ::fstat(int(file->fh), &written) == 0 && Truncated.count(written.st_ino) != 0)
         return -EPERM;
     if (!Options.FirstWrites.empty() && Written.insert(file->fh).second) {
         struct stat status {};
@@ -307,6 +327,7 @@ bool SetFailure(const std::string& name)
     const std::pair<const char*, bool*> switches[] = {
         {"rename", &Options.FailRename}, {"flush", &Options.FailFlush},   {"fsync", &Options.FailFsync},
         {"chmod", &Options.FailChmod},   {"rewrite", &Options.FailRewrite},
+        {"write-after-truncate", &Options.FailWriteAfterTruncate},
     };
     for (const auto& [switchName, failure] : switches) {
         if (name == switchName) {
@@ -373,8 +394,8 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments;
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--new-owner UID:GID] "
-                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite]... [--mode OCTAL] "
-                             "[--inode N] [--first-writes FILE] [--xattrs none]\n",
+                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite|write-after-truncate]... "
+                             "[--mode OCTAL] [--inode N] [--first-writes FILE] [--xattrs none]\n",
                      argv[0]);
         return 2;
     }
