@@ -185,14 +185,18 @@ bool COutputFile::OpenInPlace()
     // Opened without O_CREAT: a sticky folder may refuse O_CREAT on another user's file
     // (fs.protected_regular) that the user may write all the same; and a file gone since the save
     // looked is not made again through what may have taken its name. Without waiting, so that a
-    // named pipe that nobody reads is an error, not a window that hangs. Without O_TRUNC: emptied
-    // only once it shows to be the file that the save looked at, not what took its name since.
+    // named pipe that nobody reads is an error, not a window that hangs. Without O_TRUNC: the new
+    // bytes go over the old ones, and the file is cut to their length only once they are all
+    // written (Close), so that a failed write leaves the old bytes after the new ones, and a disk
+    // that refuses writes into a file once it is cut (FAT through fusefat) gets the whole file.
+    // Written only once it shows to be the file that the save looked at, not what took its name
+    // since; the cut goes through this descriptor, to that same file.
     const QByteArray name = QFile::encodeName(Path);
     Fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (Fd < 0)
         return false;
     struct stat now {};
-    if (::fstat(Fd, &now) != 0 || !SameFile(now, Old) || (S_ISREG(now.st_mode) && ::ftruncate(Fd, 0) != 0)) {
+    if (::fstat(Fd, &now) != 0 || !SameFile(now, Old)) {
         ::close(Fd);
         Fd = -1;
         return false;
@@ -224,6 +228,16 @@ bool COutputFile::StillTheOld() const
 {
     struct stat now {};
     return ::lstat(Replaced.constData(), &now) == 0 && SameFile(now, Old);
+}
+
+// Cuts the file written in place to the bytes written, when it is a regular file: a pipe or a
+// device has no length to cut.
+bool COutputFile::CutToWritten()
+{
+    if (!S_ISREG(Old.st_mode))
+        return true;
+    const off_t written = ::lseek(Fd, 0, SEEK_CUR);
+    return written >= 0 && ::ftruncate(Fd, written) == 0;
 }
 
 bool COutputFile::CloseDescriptor()
@@ -268,8 +282,11 @@ bool COutputFile::Close()
     if (!IsOpen)
         return false;
     IsOpen = 0;
-    if (How == Way::InPlace)
-        return CloseDescriptor();
+    if (How == Way::InPlace) {
+        // A failed write leaves the old bytes after the new ones written so far, uncut.
+        const bool cut = !Failed && CutToWritten();
+        return CloseDescriptor() && cut;
+    }
     if (How == Way::Create || How == Way::CreateThroughLink) {
         const bool ok = CloseDescriptor();
         if (!ok)

@@ -49,9 +49,12 @@
 //   the close, the rename, the name given to another file) drops the new file, and the old one
 //   stays byte for byte;
 // - in place: the file itself is opened, without creating it and without waiting (a pipe that
-//   nobody reads is an error), emptied only once it shows to be the file that was looked at, and
-//   written, so that its inode, other links, owner, group, mode and attributes and a sticky
-//   folder's rules hold; a failed save may leave it incomplete.
+//   nobody reads is an error), written over from its start only once it shows to be the file that
+//   was looked at, and then, a regular file, cut to the new length through that same descriptor
+//   (a pipe or a device is not cut), so that its inode, other links, owner, group, mode and
+//   attributes and a sticky folder's rules hold, and a disk that refuses writes into a file once
+//   it is cut (FAT through fusefat) gets the whole file; a failed save leaves the new bytes
+//   written so far and the old bytes after them.
 // Every write's count is checked, and so are the flush to the disk and the close: a write that
 // does not arrive whole, or data that the disk took but could not store, fails the save.
 class COutputFile {
@@ -82,6 +85,7 @@ private:
     bool OpenNew();
     bool OpenInPlace();
     Replacement OpenReplacement();
+    bool CutToWritten();
     bool CloseDescriptor();
     bool StillTheOld() const;
     void DropReplacement();

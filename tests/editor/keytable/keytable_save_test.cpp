@@ -398,10 +398,12 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 // allows (sshfs), with EACCES or EPERM; one without extended attributes has none to carry over, so
 // the user's own file is still replaced whole, and so is one that refuses every change of mode
 // and every write into a file that was there before (FAT through FUSE): the new file has the old
-// one's mode already. Where new files belong to another user (sshfs), the replace gives the new
-// file the old one's owner where the user may, else the file is written in place: it never
-// passes to another owner. One whose rename or close fails (a failing disk or network) fails the
-// save, the old file stays byte for byte, and nothing is left beside it.
+// one's mode already. One that refuses every write into a file once it has been truncated (FAT
+// through fusefat) still gets a file written in place whole: it is cut only after it is written.
+// Where new files belong to another user (sshfs), the replace gives the new file the old one's
+// owner where the user may, else the file is written in place: it never passes to another owner.
+// One whose rename or close fails (a failing disk or network) fails the save, the old file stays
+// byte for byte, and nothing is left beside it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
 {
     struct Case {
@@ -421,6 +423,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
     const Case cases[] = {
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
+        {"a file there where every file shows another owner, on a disk that refuses writes after a truncate",
+         fixedOwner + QStringList{QStringLiteral("--fail"), QStringLiteral("write-after-truncate")}, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
@@ -564,7 +568,8 @@ TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
 // A write in place that does not arrive is a failed save: a device that is always full (made here,
 // as /dev/full is, so that a save gone wrong cannot harm the machine's own), a file with two links
 // on a disk that fills part way, and the user's own file, written in place because its folder takes
-// no new file.
+// no new file. The file then holds the new bytes written so far and the old bytes after them: it
+// is written over from its start, not emptied first.
 TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 {
     const QString device = Path(QStringLiteral("full"));
@@ -579,16 +584,38 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
     const QString first = Mount + QStringLiteral("/first.qel");
     const QString second = Mount + QStringLiteral("/second.qel");
     const QString own = Mount + QStringLiteral("/own.qel");
+    // Old bytes at the start and the end, a hole between that takes no room until it is written:
+    // longer than the new file, so that the write over it fills the disk part way.
     const QByteArray small = Utf16LeFile(QStringList(100, QStringLiteral("# old")));
-    ASSERT_TRUE(WriteAll(first, small));
+    const qint64 oldSize = 40 << 10;
+    QByteArray old(oldSize, '\0');
+    old.replace(0, small.size(), small).replace(oldSize - small.size(), small.size(), small);
+    const auto writeOld = [&](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(small) == small.size()
+               && file.resize(oldSize - small.size()) && file.seek(oldSize - small.size())
+               && file.write(small) == small.size() && file.flush();
+    };
+    ASSERT_TRUE(writeOld(first));
     ASSERT_EQ(link(NativePath(first).constData(), NativePath(second).constData()), 0);
-    ASSERT_TRUE(WriteAll(own, small));
+    ASSERT_TRUE(writeOld(own));
     ASSERT_EQ(chown(NativePath(own).constData(), NobodyId, NobodyId), 0);
-    // The old files' blocks come free when they are emptied: what is left then is still too little.
     ASSERT_TRUE(Tmpfs.FillUp(8));
+    const QByteArray saved = WriteKeytable(OtherRecord());
+    const auto expectNewThenOld = [&](const QString& path) {
+        const QByteArray now = ReadAll(path);
+        qsizetype written = 0;
+        while (written < now.size() && written < saved.size() && now[written] == saved[written])
+            ++written;
+        EXPECT_GT(written, 0) << "nothing new was written";
+        EXPECT_LT(written, saved.size()) << "the whole new file arrived";
+        EXPECT_EQ(now.mid(written), old.mid(written)) << "the old bytes after the new ones are not kept";
+    };
 
     EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "two links";
+    expectNewThenOld(first);
     EXPECT_EQ(SaveAsNobody(own, OtherRecord()), UserSave::Failed) << "the user's own file, written directly";
+    expectNewThenOld(own);
 
     // A file of that disk mounted elsewhere cannot be renamed over: written in place, and failing.
     const QString mounted = Path(QStringLiteral("mounted.qel"));
@@ -743,7 +770,7 @@ TEST_F(KeytableOnDisk, HardLinksBothShowTheSavedFile)
 {
     const QString first = Path(QStringLiteral("first.qel"));
     const QString second = Path(QStringLiteral("second.qel"));
-    // Longer than the new file, so that a write in place must empty it first.
+    // Longer than the new file, so that a write in place must cut it to the new length.
     QStringList longer = SampleLines();
     longer.append(QStringList(300, QStringLiteral("# a comment line that the new file must not keep")));
     ASSERT_TRUE(WriteAll(first, Utf16LeFile(longer)));
