@@ -20,6 +20,9 @@ QByteArray FolderOf(const QByteArray& name)
     return slash > 0 ? name.left(slash) : QByteArray("/");
 }
 
+// Qt names the new file of a replace after the old one and ".XXXXXX".
+constexpr long NewFileSuffixBytes = 7;
+
 // The name that a new file takes when it is renamed over the file found at name (in old), as the
 // kernel resolves name, where it is then the same file to everybody; empty where it would not be
 // or cannot be made there. That is a regular file with one link that the user owns: anything else
@@ -41,8 +44,13 @@ QByteArray NameToReplace(const QByteArray& name, const struct stat& old)
     if (::statx(AT_FDCWD, resolved.constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS, &mountRoot) != 0
         || (mountRoot.stx_attributes & mountRoot.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
         return {};
-    // Nor can a new file be made where the user may not write the folder.
-    if (::faccessat(AT_FDCWD, FolderOf(resolved).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    // Nor can a new file be made where the user may not write the folder, nor where its name, the
+    // old one's and Qt's suffix, is longer than the folder takes.
+    const QByteArray folder = FolderOf(resolved);
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {};
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (longest > 0 && resolved.size() - resolved.lastIndexOf('/') - 1 + NewFileSuffixBytes > longest)
         return {};
     return resolved;
 }

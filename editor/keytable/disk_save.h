@@ -18,13 +18,16 @@
 //   a symbolic link to a name without a file                             create through the link
 //   the user's own regular file with one link, not mounted at its name,  replace
 //     in a folder where the user may make a new file, with a name
-//     (as the kernel resolves links) that is UTF-8
+//     (as the kernel resolves links) that is UTF-8 and leaves room for
+//     the new file's (the name and Qt's 7 bytes ".XXXXXX") within the
+//     folder's longest name
 //   anything else: another user's file (on a disk that shows every       in place
 //     file with one fixed owner, every file there), a file with more
 //     than one link, a device or a pipe, a file mounted at its name,
 //     a file in a folder where the user may not make a new file, a file
 //     whose name reached through a link is not UTF-8 (a QSaveFile cannot
-//     be given it)
+//     be given it), a name of 249 bytes or more where the folder takes
+//     255
 //
 // A replace becomes a write in place, before its first byte, where the disk refuses the new file
 // with EACCES or EPERM although the folder's mode allows it (sshfs, cifs with noperm: the server

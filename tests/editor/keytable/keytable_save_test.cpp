@@ -955,6 +955,31 @@ TEST_F(KeytableOnDisk, AFileThatCannotBeReplacedIsWrittenInPlace)
     EXPECT_EQ(Entries(Folder.path()), (QStringList{QStringLiteral("mounted.qel"), QStringLiteral("source.qel")}));
 }
 
+// The user's own file whose name leaves no room for the suffix of the new file beside it (the disk
+// takes names of up to 255 bytes) is written in place: it keeps its inode, has the new content, and
+// nothing is left beside it. One byte shorter, it is still replaced.
+TEST_F(KeytableOnDisk, AFileWhoseNameLeavesNoRoomForANewFileIsWrittenInPlace)
+{
+    struct Case {
+        int NameBytes;
+        bool Replaced;
+    };
+    const Case cases[] = {{248, true}, {249, false}, {255, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.NameBytes);
+        const QString name = QString(c.NameBytes - 4, u'n') + QStringLiteral(".qel");
+        const QString path = Path(name);
+        ASSERT_TRUE(WriteAll(path, WriteKeytable(SampleRecord())));
+        const ino_t before = StatusOf(path).st_ino;
+
+        EXPECT_TRUE(SaveKeytableFile(path, OtherRecord()));
+        EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
+        EXPECT_EQ(StatusOf(path).st_ino != before, c.Replaced);
+        EXPECT_EQ(Entries(Folder.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 // A named pipe that nobody reads is not written, and not waited on: the save fails at once and
 // the pipe stays a pipe. Should the save wait all the same, the guard opens the pipe for reading.
 TEST_F(KeytableOnDisk, ANamedPipeThatNobodyReadsIsNotWaitedOn)
