@@ -149,6 +149,10 @@ std::optional<COutputFile::Way> COutputFile::Look()
 {
     const QByteArray name = QFile::encodeName(Path);
     if (::stat(name.constData(), &Old) == 0) {
+        // A regular file that the user may not write is refused, the user's own too, as Qt's
+        // QSaveFile refuses it and desktop editors do.
+        if (S_ISREG(Old.st_mode) && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+            return std::nullopt;
         Replaced = NameToReplace(name, Old);
         return Replaced.isEmpty() ? Way::InPlace : Way::Replace;
     }

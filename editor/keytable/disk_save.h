@@ -16,6 +16,9 @@
 //   -------------------------------------------------------------------  -----------------------
 //   nothing                                                              create
 //   a symbolic link to a name without a file                             create through the link
+//   a regular file that the user may not write (mode 444), the user's    refused: the save fails
+//     own too, as desktop editors refuse it (a QSaveFile would not       before it opens or makes
+//     replace it)                                                        anything
 //   the user's own regular file with one link, not mounted at its name,  replace
 //     in a folder where the user may make a new file, with a name
 //     (as the kernel resolves links) that is UTF-8 and leaves room for

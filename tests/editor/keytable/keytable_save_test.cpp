@@ -34,6 +34,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -976,6 +977,40 @@ TEST_F(KeytableOnDisk, AFileWhoseNameLeavesNoRoomForANewFileIsWrittenInPlace)
         EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
         EXPECT_EQ(StatusOf(path).st_ino != before, c.Replaced);
         EXPECT_EQ(Entries(Folder.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// A file that the user may not write (mode 444) is refused, the user's own too, as desktop editors
+// refuse it: the save fails, the file stays byte for byte, and nothing is made beside it, not even
+// for a moment.
+TEST_F(KeytableOnDisk, AFileThatTheUserMayNotWriteIsRefused)
+{
+    struct Case {
+        const char* Name;
+        uid_t FileOwner;
+    };
+    const Case cases[] = {{"the user's own file", NobodyId}, {"another user's file", OtherUserId}};
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    const QString folder = Path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(NativePath(folder).constData(), 0777), 0);
+    const QString path = folder + QStringLiteral("/read-only.qel");
+    const QByteArray old = WriteKeytable(SampleRecord());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteAll(path, old));
+        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileOwner), 0);
+        ASSERT_EQ(chmod(NativePath(path).constData(), 0444), 0);
+        const ino_t before = StatusOf(path).st_ino;
+        const Descriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        ASSERT_GE(inotify_add_watch(watch.Get(), NativePath(folder).constData(), IN_CREATE), 0);
+
+        EXPECT_EQ(SaveAsNobody(path, OtherRecord()), UserSave::Failed);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(StatusOf(path).st_ino, before);
+        char event[4096];
+        EXPECT_LT(read(watch.Get(), event, sizeof event), 0) << "a file was made in the folder";
         ASSERT_TRUE(QFile::remove(path));
     }
 }
