@@ -5,8 +5,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +24,21 @@ QByteArray FolderOf(const QByteArray& name)
 
 // Qt names the new file of a replace after the old one and ".XXXXXX".
 constexpr long NewFileSuffixBytes = 7;
+
+// Whether a new file that the user makes in folder can be given group: the user's own group, or
+// the folder's where it gives new files its group (set-group-ID), or one the user is in; root gives
+// any.
+bool MayGiveGroup(const QByteArray& folder, gid_t group)
+{
+    struct stat status {};
+    const bool folderGives = ::stat(folder.constData(), &status) == 0 && (status.st_mode & S_ISGID) != 0;
+    if (::geteuid() == 0 || group == (folderGives ? status.st_gid : ::getegid()))
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
+    return count > 0 && ::getgroups(count, groups.data()) == count
+           && std::find(groups.begin(), groups.end(), group) != groups.end();
+}
 
 // The name that a new file takes when it is renamed over the file found at name (in old), as the
 // kernel resolves name, where it is then the same file to everybody; empty where it would not be
@@ -51,6 +68,10 @@ QByteArray NameToReplace(const QByteArray& name, const struct stat& old)
         return {};
     const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
     if (longest > 0 && resolved.size() - resolved.lastIndexOf('/') - 1 + NewFileSuffixBytes > longest)
+        return {};
+    // A group that the new file cannot be given is looked at here, not when the new file is made:
+    // a disk out of inodes would fail that file, where the write in place needs none.
+    if (!MayGiveGroup(folder, old.st_gid))
         return {};
     return resolved;
 }

@@ -628,8 +628,9 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 }
 
 // Saves by an unprivileged user, in a child process, over a file that root set up. Where the file
-// is not the user's own, or no new file may be made beside it, it is written in place: it keeps
-// its inode, owner, group and mode, and the folder gets nothing else.
+// is not the user's own, or no new file may be made beside it, or its group is not the user's to
+// give (on a disk out of inodes too, where no new file could be made to find that out), it is
+// written in place: it keeps its inode, owner, group and mode, and the folder gets nothing else.
 TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
 {
     struct Case {
@@ -639,6 +640,7 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         gid_t FileGroup;
         mode_t FileMode;
         std::vector<gid_t> Groups;  // the saving user's other groups
+        bool OutOfInodes = false;   // the folder is a disk with no inode left for a new file
     };
     const Case cases[] = {
         {"the user's file where no new file may be made", 0755, NobodyId, NobodyId, 0666, {}},
@@ -648,6 +650,8 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         // The user could give a new file that group and mode: only its owner tells it from the old.
         {"another user's file that the user may write through a group the user is in", 0777, OtherUserId,
          ProjectGroup, 0664, {ProjectGroup}},
+        {"the user's file of a group that the user is not in, on a disk out of inodes", 0777, NobodyId, ProjectGroup,
+         0664, {}, true},
     };
     // Without it, opening the sticky folder's file with O_CREAT would pass here and fail on most
     // desktops.
@@ -657,7 +661,12 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString folder = Path(QStringLiteral("folder%1").arg(++number));
-        ASSERT_TRUE(QDir().mkpath(folder));
+        TmpfsMount disk(folder);
+        if (c.OutOfInodes) {
+            ASSERT_TRUE(disk.Mount(256, 2));  // its root folder and the file
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
         ASSERT_EQ(chmod(NativePath(folder).constData(), c.FolderMode), 0);
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, Utf16LeFile(QStringList(300, QStringLiteral("# old")))));
