@@ -79,6 +79,18 @@ KeytableRecord OtherRecord()
     return record;
 }
 
+// Whether a save of OtherRecord() to a character device with the numbers device, made at path as a
+// stand-in for the machine's own (so that a save gone wrong cannot harm that one), succeeded. The
+// device must stay that device.
+bool SavedToDevice(const QString& path, dev_t device)
+{
+    EXPECT_EQ(mknod(NativePath(path).constData(), S_IFCHR | 0666, device), 0) << std::strerror(errno);
+    const bool saved = SaveKeytableFile(path, OtherRecord());
+    const struct stat after = StatusOf(path, false);
+    EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == device) << "the device was replaced";
+    return saved;
+}
+
 // What the symbolic link at path holds, as it holds it: bytes.
 QByteArray LinkText(const QString& path)
 {
@@ -566,19 +578,13 @@ TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
     EXPECT_EQ(ReadAll(fresh), old) << "the file put at the name";
 }
 
-// A write in place that does not arrive is a failed save: a device that is always full (made here,
-// as /dev/full is, so that a save gone wrong cannot harm the machine's own), a file with two links
-// on a disk that fills part way, and the user's own file, written in place because its folder takes
-// no new file. The file then holds the new bytes written so far and the old bytes after them: it
-// is written over from its start, not emptied first.
+// A write in place that does not arrive is a failed save: a device that is always full (as
+// /dev/full is), a file with two links on a disk that fills part way, and the user's own file,
+// written in place because its folder takes no new file. The file then holds the new bytes written
+// so far and the old bytes after them: it is written over from its start, not emptied first.
 TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 {
-    const QString device = Path(QStringLiteral("full"));
-    const dev_t fullDevice = makedev(1, 7);
-    ASSERT_EQ(mknod(NativePath(device).constData(), S_IFCHR | 0666, fullDevice), 0) << std::strerror(errno);
-    EXPECT_FALSE(SaveKeytableFile(device, OtherRecord())) << "a full device";
-    const struct stat deviceAfter = StatusOf(device, false);
-    EXPECT_TRUE(S_ISCHR(deviceAfter.st_mode) && deviceAfter.st_rdev == fullDevice) << "the device was replaced";
+    EXPECT_FALSE(SavedToDevice(Path(QStringLiteral("full")), makedev(1, 7))) << "a full device";
 
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     ASSERT_TRUE(Tmpfs.Mount(64));
@@ -858,6 +864,7 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
         QString At = {};        // the name saved to, when not one of the test's folder
     };
     const QString later = Path(QStringLiteral("later.qel"));
+    const QString laterOwn = Path(QStringLiteral("later-own.qel"));
     // Whoever owns a folder that the user may not write can give the name of the user's file to
     // another of the user's files.
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
@@ -891,6 +898,11 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
         // Empty, as a file just made by the save would be.
         {"an empty file, at a free name", nothing, [](const QString& path) { return WriteAll(path, QByteArray()); },
          [](const QString& path) { EXPECT_EQ(ReadAll(path), QByteArray()); }},
+        // Not empty, so not a file that the save could have made.
+        {"a file of the user's with content, at the name a link points to",
+         [&](const QString& path) { return QFile::link(laterOwn, path); },
+         [&](const QString&) { return WriteAll(laterOwn, othersBytes); },
+         [&](const QString&) { EXPECT_EQ(ReadAll(laterOwn), othersBytes); }},
         {"another user's empty file, at the name a link points to", [&](const QString& path) { return QFile::link(later, path); },
          [&](const QString&) {
              return WriteAll(later, QByteArray()) && chown(NativePath(later).constData(), OtherUserId, OtherUserId) == 0
@@ -1040,6 +1052,22 @@ TEST_F(KeytableOnDisk, ANamedPipeThatNobodyReadsIsNotWaitedOn)
         EXPECT_FALSE(guard.Released()) << "the save waited on the pipe";
     }
     EXPECT_TRUE(S_ISFIFO(StatusOf(pipe, false).st_mode));
+}
+
+// A named pipe with a reader and a device (a null device, as /dev/null is) are written in place:
+// the save succeeds, the reader gets the whole file, and each stays what it was.
+TEST_F(KeytableOnDisk, APipeWithAReaderAndADeviceAreWrittenInPlace)
+{
+    const QString pipe = Path(QStringLiteral("pipe.qel"));
+    ASSERT_TRUE(MakeFifo(pipe));
+    const Descriptor reader(::open(NativePath(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_TRUE(SaveKeytableFile(pipe, OtherRecord())) << "a named pipe with a reader";
+    QByteArray got(KEYTABLE_FILE_BYTES + 1, '\0');
+    got.truncate(std::max<ssize_t>(::read(reader.Get(), got.data(), std::size_t(got.size())), 0));
+    EXPECT_EQ(got, WriteKeytable(OtherRecord())) << "what the reader got";
+    EXPECT_TRUE(S_ISFIFO(StatusOf(pipe, false).st_mode)) << "the pipe was replaced";
+    EXPECT_TRUE(SavedToDevice(Path(QStringLiteral("null")), makedev(1, 3))) << "a null device";
 }
 
 TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
