@@ -5,8 +5,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +20,24 @@ QByteArray FolderOf(const QByteArray& name)
 {
     const qsizetype slash = name.lastIndexOf('/');
     return slash > 0 ? name.left(slash) : QByteArray("/");
+}
+
+// Qt names the new file of a replace after the old one and ".XXXXXX".
+constexpr long NewFileSuffixBytes = 7;
+
+// Whether a new file that the user makes in folder can be given group: the user's own group, or
+// the folder's where it gives new files its group (set-group-ID), or one the user is in; root gives
+// any.
+bool MayGiveGroup(const QByteArray& folder, gid_t group)
+{
+    struct stat status {};
+    const bool folderGives = ::stat(folder.constData(), &status) == 0 && (status.st_mode & S_ISGID) != 0;
+    if (::geteuid() == 0 || group == (folderGives ? status.st_gid : ::getegid()))
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
+    return count > 0 && ::getgroups(count, groups.data()) == count
+           && std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 // The name that a new file takes when it is renamed over the file found at name (in old), as the
@@ -41,8 +61,17 @@ QByteArray NameToReplace(const QByteArray& name, const struct stat& old)
     if (::statx(AT_FDCWD, resolved.constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS, &mountRoot) != 0
         || (mountRoot.stx_attributes & mountRoot.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
         return {};
-    // Nor can a new file be made where the user may not write the folder.
-    if (::faccessat(AT_FDCWD, FolderOf(resolved).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    // Nor can a new file be made where the user may not write the folder, nor where its name, the
+    // old one's and Qt's suffix, is longer than the folder takes.
+    const QByteArray folder = FolderOf(resolved);
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {};
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (longest > 0 && resolved.size() - resolved.lastIndexOf('/') - 1 + NewFileSuffixBytes > longest)
+        return {};
+    // A group that the new file cannot be given is looked at here, not when the new file is made:
+    // a disk out of inodes would fail that file, where the write in place needs none.
+    if (!MayGiveGroup(folder, old.st_gid))
         return {};
     return resolved;
 }
@@ -141,6 +170,10 @@ std::optional<COutputFile::Way> COutputFile::Look()
 {
     const QByteArray name = QFile::encodeName(Path);
     if (::stat(name.constData(), &Old) == 0) {
+        // A regular file that the user may not write is refused, the user's own too, as Qt's
+        // QSaveFile refuses it and desktop editors do.
+        if (S_ISREG(Old.st_mode) && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+            return std::nullopt;
         Replaced = NameToReplace(name, Old);
         return Replaced.isEmpty() ? Way::InPlace : Way::Replace;
     }
@@ -185,14 +218,18 @@ bool COutputFile::OpenInPlace()
     // Opened without O_CREAT: a sticky folder may refuse O_CREAT on another user's file
     // (fs.protected_regular) that the user may write all the same; and a file gone since the save
     // looked is not made again through what may have taken its name. Without waiting, so that a
-    // named pipe that nobody reads is an error, not a window that hangs. Without O_TRUNC: emptied
-    // only once it shows to be the file that the save looked at, not what took its name since.
+    // named pipe that nobody reads is an error, not a window that hangs. Without O_TRUNC: the new
+    // bytes go over the old ones, and the file is cut to their length only once they are all
+    // written (Close), so that a failed write leaves the old bytes after the new ones, and a disk
+    // that refuses writes into a file once it is cut (FAT through fusefat) gets the whole file.
+    // Written only once it shows to be the file that the save looked at, not what took its name
+    // since; the cut goes through this descriptor, to that same file.
     const QByteArray name = QFile::encodeName(Path);
     Fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (Fd < 0)
         return false;
     struct stat now {};
-    if (::fstat(Fd, &now) != 0 || !SameFile(now, Old) || (S_ISREG(now.st_mode) && ::ftruncate(Fd, 0) != 0)) {
+    if (::fstat(Fd, &now) != 0 || !SameFile(now, Old)) {
         ::close(Fd);
         Fd = -1;
         return false;
@@ -224,6 +261,16 @@ bool COutputFile::StillTheOld() const
 {
     struct stat now {};
     return ::lstat(Replaced.constData(), &now) == 0 && SameFile(now, Old);
+}
+
+// Cuts the file written in place to the bytes written, when it is a regular file: a pipe or a
+// device has no length to cut.
+bool COutputFile::CutToWritten()
+{
+    if (!S_ISREG(Old.st_mode))
+        return true;
+    const off_t written = ::lseek(Fd, 0, SEEK_CUR);
+    return written >= 0 && ::ftruncate(Fd, written) == 0;
 }
 
 bool COutputFile::CloseDescriptor()
@@ -268,8 +315,11 @@ bool COutputFile::Close()
     if (!IsOpen)
         return false;
     IsOpen = 0;
-    if (How == Way::InPlace)
-        return CloseDescriptor();
+    if (How == Way::InPlace) {
+        // A failed write leaves the old bytes after the new ones written so far, uncut.
+        const bool cut = !Failed && CutToWritten();
+        return CloseDescriptor() && cut;
+    }
     if (How == Way::Create || How == Way::CreateThroughLink) {
         const bool ok = CloseDescriptor();
         if (!ok)

@@ -16,7 +16,9 @@
 //                       FUSE); setxattr, every set of an extended attribute, fails with EIO
 //                       (a failing disk); chown, every call that sets an owner, the file's own
 //                       owner too, fails with EPERM while a change of group alone passes (a
-//                       disk that refuses every change of owner); may be given more than once
+//                       disk that refuses every change of owner); write-after-truncate, every
+//                       write into a file once it has been truncated, with EPERM (FAT through
+//                       fusefat); may be given more than once
 //   --new-owner UID:GID every new file belongs to this owner and group, whoever made it, and
 //                       only root may change a file's owner (sshfs, whose server makes files
 //                       as its login user, who may not give them away)
@@ -73,6 +75,7 @@ struct Switches {
     bool FailRewrite = false;
     bool FailSetXattr = false;
     bool FailChown = false;
+    bool FailWriteAfterTruncate = false;
     bool NewOwner = false;
     uid_t NewFilesOwner = 0;
     gid_t NewFilesGroup = 0;
@@ -85,6 +88,7 @@ struct Switches {
 Switches Options;
 std::set<uint64_t> Written;  // the open files that have had their first write
 std::set<uint64_t> Created;  // the open files that were created, not opened
+std::set<ino_t> Truncated;   // the source files that have been truncated, whichever descriptor did it
 
 // The file in the source folder that path names on the mount.
 std::string Real(const char* path) { return Options.Source + path; }
@@ -183,9 +187,20 @@ int ChangeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info* file
     return Result(file ? ::fchown(int(file->fh), owner, group) : ::lchown(Real(path).c_str(), owner, group));
 }
 
+// Notes the source file open at fd, else the one at real, as truncated.
+void NoteTruncated(int fd, const std::string& real)
+{
+    struct stat status {};
+    if ((fd >= 0 ? ::fstat(fd, &status) : ::lstat(real.c_str(), &status)) == 0)
+        Truncated.insert(status.st_ino);
+}
+
 int Truncate(const char* path, off_t size, fuse_file_info* file)
 {
-    return Result(file ? ::ftruncate(int(file->fh), size) : ::truncate(Real(path).c_str(), size));
+    const int result = file ? ::ftruncate(int(file->fh), size) : ::truncate(Real(path).c_str(), size);
+    if (result == 0)
+        NoteTruncated(file ? int(file->fh) : -1, Real(path));
+    return Result(result);
 }
 
 int Times(const char* path, const struct timespec times[2], fuse_file_info* file)
@@ -199,6 +214,8 @@ int Open(const char* path, fuse_file_info* file)
     const int fd = ::open(Real(path).c_str(), file->flags & ~O_NOFOLLOW);
     if (fd < 0)
         return -errno;
+    if ((file->flags & O_TRUNC) != 0)
+        NoteTruncated(fd, {});
     file->fh = uint64_t(fd);
     file->direct_io = 1;  // every write reaches this program, so the first one is seen
     return 0;
@@ -231,6 +248,9 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
 int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file)
 {
     if (Options.FailRewrite && Created.count(file->fh) == 0)
+        return -EPERM;
+    struct stat written {};
+    if (Options.FailWriteAfterTruncate && ::fstat(int(file->fh), &written) == 0 && Truncated.count(written.st_ino) != 0)
         return -EPERM;
     if (!Options.FirstWrites.empty() && Written.insert(file->fh).second) {
         struct stat status {};
@@ -326,6 +346,7 @@ bool SetFailure(const std::string& name)
         {"rename", &Options.FailRename}, {"flush", &Options.FailFlush},   {"fsync", &Options.FailFsync},
         {"chmod", &Options.FailChmod},   {"rewrite", &Options.FailRewrite},
         {"setxattr", &Options.FailSetXattr}, {"chown", &Options.FailChown},
+        {"write-after-truncate", &Options.FailWriteAfterTruncate},
     };
     for (const auto& [switchName, failure] : switches) {
         if (name == switchName) {
@@ -398,7 +419,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments;
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [--owner UID:GID] [--new-owner UID:GID] "
-                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite|setxattr|chown]... "
+                             "[--fail rename|flush|fsync|create|create:EPERM|chmod|rewrite|setxattr|chown|write-after-truncate]... "
                              "[--new-attribute NAME=VALUE] [--mode OCTAL] [--inode N] [--first-writes FILE] [--xattrs none]\n",
                      argv[0]);
         return 2;

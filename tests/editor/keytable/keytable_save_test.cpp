@@ -35,6 +35,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -77,6 +78,23 @@ KeytableRecord OtherRecord()
     record.Mouse.Function = 0xFF;
     record.Image.assign(IMAGE_BYTES, 0x42);
     return record;
+}
+
+// Makes a character device with the numbers device at path, as a stand-in for the machine's own (so
+// that a save gone wrong cannot harm that one).
+bool MadeDevice(const QString& path, dev_t device)
+{
+    return mknod(NativePath(path).constData(), S_IFCHR | 0666, device) == 0;
+}
+
+// Whether a save of OtherRecord() to the character device that MadeDevice made at path succeeded.
+// The device must stay that device.
+bool SavedToDevice(const QString& path, dev_t device)
+{
+    const bool saved = SaveKeytableFile(path, OtherRecord());
+    const struct stat after = StatusOf(path, false);
+    EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == device) << "the device was replaced";
+    return saved;
 }
 
 // What the symbolic link at path holds, as it holds it: bytes.
@@ -399,11 +417,13 @@ TEST_F(KeytableOnDisk, FullFileSystemKeepsTheOldFile)
 // user's own file is written in place; one without extended attributes has none to carry over, so
 // the user's own file is still replaced whole, and so is one that refuses every change of mode
 // and every write into a file that was there before (FAT through FUSE): the new file has the old
-// one's mode already. Where new files belong to another user (sshfs), the replace gives the new
-// file the old one's owner where the user may, else the file is written in place: it never
-// passes to another owner. One whose rename or close fails, or the copy of the old file's extended
-// attribute (a failing disk or network), fails the save, the old file stays byte for byte, and
-// nothing is left beside it.
+// one's mode already. One that refuses every write into a file once it has been truncated (FAT
+// through fusefat) still gets a file written in place whole: it is cut only after it is written.
+// Where new files belong to another user (sshfs), the replace gives the new file the old one's
+// owner where the user may, else the file is written in place: it never passes to another owner.
+// One whose rename or close fails, or the copy of the old file's extended attribute (a failing
+// disk or network), fails the save, the old file stays byte for byte, and nothing is left beside
+// it.
 TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
 {
     struct Case {
@@ -425,6 +445,8 @@ TEST_F(KeytableOnDisk, SavesOnDisksThatAreNotLocal)
         {"a new file where every file shows another owner", fixedOwner, false, true},
         {"a file there where every file shows another owner", fixedOwner, true, true},
         {"the user's own file where every file shows the user as its owner", usersOwner, true, true, true, true},
+        {"a file there where every file shows another owner, on a disk that refuses writes after a truncate",
+         fixedOwner + QStringList{QStringLiteral("--fail"), QStringLiteral("write-after-truncate")}, true, true},
         {"the user's own file, on a disk without extended attributes", noAttributes, true, true, true},
         {"the user's own file, where the disk refuses a new file that the folder's mode allows",
          {QStringLiteral("--fail"), QStringLiteral("create")}, true, true, false},
@@ -574,35 +596,54 @@ TEST_F(KeytableOnDisk, ASaveWhoseFlushToTheDiskFailsFails)
     EXPECT_EQ(ReadAll(fresh), old) << "the file put at the name";
 }
 
-// A write in place that does not arrive is a failed save: a device that is always full (made here,
-// as /dev/full is, so that a save gone wrong cannot harm the machine's own), a file with two links
-// on a disk that fills part way, and the user's own file, written in place because its folder takes
-// no new file.
+// A write in place that does not arrive is a failed save: a device that is always full (as
+// /dev/full is), a file with two links on a disk that fills part way, and the user's own file,
+// written in place because its folder takes no new file. The file then holds the new bytes written
+// so far and the old bytes after them: it is written over from its start, not emptied first.
 TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 {
     const QString device = Path(QStringLiteral("full"));
-    const dev_t fullDevice = makedev(1, 7);
-    K4M_NEEDS(mknod(NativePath(device).constData(), S_IFCHR | 0666, fullDevice) == 0, privilege::DeviceNodes);
-    EXPECT_FALSE(SaveKeytableFile(device, OtherRecord())) << "a full device";
-    const struct stat deviceAfter = StatusOf(device, false);
-    EXPECT_TRUE(S_ISCHR(deviceAfter.st_mode) && deviceAfter.st_rdev == fullDevice) << "the device was replaced";
+    K4M_NEEDS(MadeDevice(device, makedev(1, 7)), privilege::DeviceNodes);
+    EXPECT_FALSE(SavedToDevice(device, makedev(1, 7))) << "a full device";
 
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     K4M_NEEDS(Tmpfs.Mount(64), privilege::Mounts);
     const QString first = Mount + QStringLiteral("/first.qel");
     const QString second = Mount + QStringLiteral("/second.qel");
     const QString own = Mount + QStringLiteral("/own.qel");
+    // Old bytes at the start and the end, a hole between that takes no room until it is written:
+    // longer than the new file, so that the write over it fills the disk part way.
     const QByteArray small = Utf16LeFile(QStringList(100, QStringLiteral("# old")));
-    ASSERT_TRUE(WriteAll(first, small));
+    const qint64 oldSize = 40 << 10;
+    QByteArray old(oldSize, '\0');
+    old.replace(0, small.size(), small).replace(oldSize - small.size(), small.size(), small);
+    const auto writeOld = [&](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(small) == small.size()
+               && file.resize(oldSize - small.size()) && file.seek(oldSize - small.size())
+               && file.write(small) == small.size() && file.flush();
+    };
+    ASSERT_TRUE(writeOld(first));
     ASSERT_EQ(link(NativePath(first).constData(), NativePath(second).constData()), 0);
-    ASSERT_TRUE(WriteAll(own, small));
+    ASSERT_TRUE(writeOld(own));
     K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
     ASSERT_EQ(chown(NativePath(own).constData(), NobodyId, NobodyId), 0) << std::strerror(errno);
-    // The old files' blocks come free when they are emptied: what is left then is still too little.
     ASSERT_TRUE(Tmpfs.FillUp(8));
+    const QByteArray saved = WriteKeytable(OtherRecord());
+    const auto expectNewThenOld = [&](const QString& path) {
+        const QByteArray now = ReadAll(path);
+        qsizetype written = 0;
+        while (written < now.size() && written < saved.size() && now[written] == saved[written])
+            ++written;
+        EXPECT_GT(written, 0) << "nothing new was written";
+        EXPECT_LT(written, saved.size()) << "the whole new file arrived";
+        EXPECT_EQ(now.mid(written), old.mid(written)) << "the old bytes after the new ones are not kept";
+    };
 
     EXPECT_FALSE(SaveKeytableFile(first, OtherRecord())) << "two links";
+    expectNewThenOld(first);
     EXPECT_EQ(SaveAsNobody(own, OtherRecord()), UserSave::Failed) << "the user's own file, written directly";
+    expectNewThenOld(own);
 
     // A file of that disk mounted elsewhere cannot be renamed over: written in place, and failing.
     const QString mounted = Path(QStringLiteral("mounted.qel"));
@@ -614,8 +655,9 @@ TEST_F(KeytableOnDisk, AFailedWriteInPlaceIsReported)
 }
 
 // Saves by an unprivileged user, in a child process, over a file that root set up. Where the file
-// is not the user's own, or no new file may be made beside it, it is written in place: it keeps
-// its inode, owner, group and mode, and the folder gets nothing else.
+// is not the user's own, or no new file may be made beside it, or its group is not the user's to
+// give (on a disk out of inodes too, where no new file could be made to find that out), it is
+// written in place: it keeps its inode, owner, group and mode, and the folder gets nothing else.
 TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
 {
     struct Case {
@@ -625,6 +667,7 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         gid_t FileGroup;
         mode_t FileMode;
         std::vector<gid_t> Groups;  // the saving user's other groups
+        bool OutOfInodes = false;   // the folder is a disk with no inode left for a new file
     };
     const Case cases[] = {
         {"the user's file where no new file may be made", 0755, NobodyId, NobodyId, 0666, {}},
@@ -634,6 +677,8 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
         // The user could give a new file that group and mode: only its owner tells it from the old.
         {"another user's file that the user may write through a group the user is in", 0777, OtherUserId,
          ProjectGroup, 0664, {ProjectGroup}},
+        {"the user's file of a group that the user is not in, on a disk out of inodes", 0777, NobodyId, ProjectGroup,
+         0664, {}, true},
     };
     // Without it, opening the sticky folder's file with O_CREAT would pass here and fail on most
     // desktops.
@@ -644,7 +689,12 @@ TEST_F(KeytableOnDisk, AUserSavesInPlaceKeepingOwnerAndInode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString folder = Path(QStringLiteral("folder%1").arg(++number));
-        ASSERT_TRUE(QDir().mkpath(folder));
+        TmpfsMount disk(folder);
+        if (c.OutOfInodes) {
+            ASSERT_TRUE(disk.Mount(256, 2));  // its root folder and the file
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
         ASSERT_EQ(chmod(NativePath(folder).constData(), c.FolderMode), 0);
         const QString path = folder + QStringLiteral("/shared.qel");
         ASSERT_TRUE(WriteAll(path, Utf16LeFile(QStringList(300, QStringLiteral("# old")))));
@@ -787,7 +837,7 @@ TEST_F(KeytableOnDisk, HardLinksBothShowTheSavedFile)
 {
     const QString first = Path(QStringLiteral("first.qel"));
     const QString second = Path(QStringLiteral("second.qel"));
-    // Longer than the new file, so that a write in place must empty it first.
+    // Longer than the new file, so that a write in place must cut it to the new length.
     QStringList longer = SampleLines();
     longer.append(QStringList(300, QStringLiteral("# a comment line that the new file must not keep")));
     ASSERT_TRUE(WriteAll(first, Utf16LeFile(longer)));
@@ -867,6 +917,7 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
         QString At = {};        // the name saved to, when not one of the test's folder
     };
     const QString later = Path(QStringLiteral("later.qel"));
+    const QString laterOwn = Path(QStringLiteral("later-own.qel"));
     // Whoever owns a folder that the user may not write can give the name of the user's file to
     // another of the user's files.
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
@@ -900,6 +951,11 @@ TEST_F(KeytableOnDisk, WhatTakesTheNameAfterTheSaveLookedIsLeftAlone)
         // Empty, as a file just made by the save would be.
         {"an empty file, at a free name", nothing, [](const QString& path) { return WriteAll(path, QByteArray()); },
          [](const QString& path) { EXPECT_EQ(ReadAll(path), QByteArray()); }},
+        // Not empty, so not a file that the save could have made.
+        {"a file of the user's with content, at the name a link points to",
+         [&](const QString& path) { return QFile::link(laterOwn, path); },
+         [&](const QString&) { return WriteAll(laterOwn, othersBytes); },
+         [&](const QString&) { EXPECT_EQ(ReadAll(laterOwn), othersBytes); }},
         {"another user's empty file, at the name a link points to", [&](const QString& path) { return QFile::link(later, path); },
          [&](const QString&) {
              return WriteAll(later, QByteArray()) && chown(NativePath(later).constData(), OtherUserId, OtherUserId) == 0
@@ -974,6 +1030,65 @@ TEST_F(KeytableOnDisk, AFileThatCannotBeReplacedIsWrittenInPlace)
     EXPECT_EQ(Entries(Folder.path()), (QStringList{QStringLiteral("mounted.qel"), QStringLiteral("source.qel")}));
 }
 
+// The user's own file whose name leaves no room for the suffix of the new file beside it (the disk
+// takes names of up to 255 bytes) is written in place: it keeps its inode, has the new content, and
+// nothing is left beside it. One byte shorter, it is still replaced.
+TEST_F(KeytableOnDisk, AFileWhoseNameLeavesNoRoomForANewFileIsWrittenInPlace)
+{
+    struct Case {
+        int NameBytes;
+        bool Replaced;
+    };
+    const Case cases[] = {{248, true}, {249, false}, {255, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.NameBytes);
+        const QString name = QString(c.NameBytes - 4, u'n') + QStringLiteral(".qel");
+        const QString path = Path(name);
+        ASSERT_TRUE(WriteAll(path, WriteKeytable(SampleRecord())));
+        const ino_t before = StatusOf(path).st_ino;
+
+        EXPECT_TRUE(SaveKeytableFile(path, OtherRecord()));
+        EXPECT_EQ(ReadAll(path), WriteKeytable(OtherRecord()));
+        EXPECT_EQ(StatusOf(path).st_ino != before, c.Replaced);
+        EXPECT_EQ(Entries(Folder.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// A file that the user may not write (mode 444) is refused, the user's own too, as desktop editors
+// refuse it: the save fails, the file stays byte for byte, and nothing is made beside it, not even
+// for a moment.
+TEST_F(KeytableOnDisk, AFileThatTheUserMayNotWriteIsRefused)
+{
+    struct Case {
+        const char* Name;
+        uid_t FileOwner;
+    };
+    const Case cases[] = {{"the user's own file", NobodyId}, {"another user's file", OtherUserId}};
+    ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
+    const QString folder = Path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(NativePath(folder).constData(), 0777), 0);
+    const QString path = folder + QStringLiteral("/read-only.qel");
+    const QByteArray old = WriteKeytable(SampleRecord());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteAll(path, old));
+        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileOwner), 0);
+        ASSERT_EQ(chmod(NativePath(path).constData(), 0444), 0);
+        const ino_t before = StatusOf(path).st_ino;
+        const Descriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        ASSERT_GE(inotify_add_watch(watch.Get(), NativePath(folder).constData(), IN_CREATE), 0);
+
+        EXPECT_EQ(SaveAsNobody(path, OtherRecord()), UserSave::Failed);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(StatusOf(path).st_ino, before);
+        char event[4096];
+        EXPECT_LT(read(watch.Get(), event, sizeof event), 0) << "a file was made in the folder";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 // A named pipe that nobody reads is not written, and not waited on: the save fails at once and
 // the pipe stays a pipe. Should the save wait all the same, the guard opens the pipe for reading.
 TEST_F(KeytableOnDisk, ANamedPipeThatNobodyReadsIsNotWaitedOn)
@@ -990,6 +1105,24 @@ TEST_F(KeytableOnDisk, ANamedPipeThatNobodyReadsIsNotWaitedOn)
         EXPECT_FALSE(guard.Released()) << "the save waited on the pipe";
     }
     EXPECT_TRUE(S_ISFIFO(StatusOf(pipe, false).st_mode));
+}
+
+// A named pipe with a reader and a device (a null device, as /dev/null is) are written in place:
+// the save succeeds, the reader gets the whole file, and each stays what it was.
+TEST_F(KeytableOnDisk, APipeWithAReaderAndADeviceAreWrittenInPlace)
+{
+    const QString pipe = Path(QStringLiteral("pipe.qel"));
+    ASSERT_TRUE(MakeFifo(pipe));
+    const Descriptor reader(::open(NativePath(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_TRUE(SaveKeytableFile(pipe, OtherRecord())) << "a named pipe with a reader";
+    QByteArray got(KEYTABLE_FILE_BYTES + 1, '\0');
+    got.truncate(std::max<ssize_t>(::read(reader.Get(), got.data(), std::size_t(got.size())), 0));
+    EXPECT_EQ(got, WriteKeytable(OtherRecord())) << "what the reader got";
+    EXPECT_TRUE(S_ISFIFO(StatusOf(pipe, false).st_mode)) << "the pipe was replaced";
+    const QString device = Path(QStringLiteral("null"));
+    K4M_NEEDS(MadeDevice(device, makedev(1, 3)), privilege::DeviceNodes);
+    EXPECT_TRUE(SavedToDevice(device, makedev(1, 3))) << "a null device";
 }
 
 TEST_F(KeytableOnDisk, ReadingStopsAtOneMebibyte)
