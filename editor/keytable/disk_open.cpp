@@ -13,16 +13,43 @@
 
 namespace {
 
+// The kernel's own file systems that <linux/magic.h> does not name.
+constexpr __fsword_t ConfigfsMagic = 0x62656570;
+constexpr __fsword_t MqueueMagic = 0x19800202;
+constexpr __fsword_t FuseControlMagic = 0x65735543;  // fusectl, not the FUSE disks themselves
+constexpr __fsword_t RpcPipefsMagic = 0x67596969;
+constexpr __fsword_t NfsdMagic = 0x6e667364;  // the NFS server's controls, not NFS disks
+
 // Whether a file system is the kernel's own view of itself, whose files are interfaces rather than
-// stored bytes: reading one can take what it gives away (the kernel log of /proc/kmsg, say).
+// stored bytes: reading one can take what it gives away (the kernel log of /proc/kmsg, the next
+// request of an RPC pipe) or wait for the kernel. Only those: tmpfs, ramfs and hugetlbfs hold
+// files that users keep, and devpts and autofs show no regular file of their own.
 bool IsKernelInterface(const struct statfs& fileSystem)
 {
     switch (fileSystem.f_type) {
     case PROC_SUPER_MAGIC:
+    case NSFS_MAGIC:  // the namespaces of /proc/<pid>/ns
     case SYSFS_MAGIC:
     case DEBUGFS_MAGIC:
     case TRACEFS_MAGIC:
     case SECURITYFS_MAGIC:
+    case AAFS_MAGIC:  // AppArmor's, under the security file system
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case RDTGROUP_SUPER_MAGIC:  // resctrl
+    case ConfigfsMagic:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case MqueueMagic:
+    case FuseControlMagic:
+    case RpcPipefsMagic:
+    case NfsdMagic:
+    case BINDERFS_SUPER_MAGIC:
+    case XENFS_SUPER_MAGIC:
         return true;
     default:
         return false;

@@ -11,7 +11,7 @@
 // Opens a regular file for reading. What path names is looked at first and anything but a regular
 // file is refused without being opened, since an open alone can act (wake a writer that waits on a
 // named pipe, reset a board on a serial port, rewind a tape); so is a file of the kernel's own file
-// systems (/proc, /sys), which a read can empty. The file looked at is the file opened, even when
+// systems (/proc, /sys, cgroup and the like), which a read can empty. The file looked at is the file opened, even when
 // the name is given to another file in between (where /proc is not mounted, the name is opened
 // and taken only when it shows the file that was looked at). The descriptor, with the file's
 // status, or -1 with errno set: a folder is refused with EISDIR, anything else that is refused with

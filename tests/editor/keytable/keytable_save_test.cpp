@@ -20,6 +20,7 @@
 #include "tests/support/privilege.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -32,6 +33,7 @@
 #include <grp.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
+#include <mqueue.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -244,28 +246,43 @@ private:
     std::string Previous;
 };
 
-// One of the kernel's own file systems, mounted at folder while it lives, and a regular file of it
-// at File: the one named, else the first at its top. Why says why it has none (it cannot be
-// mounted here, or shows no regular file), and File then names no file.
+// One of the kernel's own file systems, mounted at folder with options while it lives, and a regular
+// file of it at File: the one named (a path inside it), else the first at its top, else the first
+// below. Why says why it has none (the kernel does not know the type, it cannot be mounted here, or
+// it shows no regular file), and File then names no file. A type that the kernel does not list is
+// not mounted: the mount would load its module.
 class KernelFileSystem {
 public:
-    KernelFileSystem(const QString& folder, const char* type, const QString& file = {})
+    KernelFileSystem(const QString& folder, const char* type, const QString& file = {}, const char* options = nullptr)
         : Folder(folder)
     {
-        const QByteArray name = NativePath(Folder);
-        QDir().mkpath(Folder);  // without it the mount fails, and says so
-        Mounted = mount("k4m-test", name.constData(), type, 0, nullptr) == 0;
-        const int error = errno;
-        if (!Mounted) {
-            Why = QStringLiteral("%1 cannot be mounted here (%2)")
-                      .arg(QString::fromUtf8(type), QString::fromUtf8(std::strerror(error)));
-            File = Folder + QStringLiteral("/no-file");
+        QString kind = QString::fromUtf8(type);
+        if (options)
+            kind += QStringLiteral(" (%1)").arg(QString::fromUtf8(options));
+        File = Folder + QStringLiteral("/no-file");
+        if (!KnownToTheKernel(type)) {
+            Why = QStringLiteral("%1 is not known to this kernel").arg(kind);
             return;
         }
-        const QStringList files = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        File = Folder + u'/' + (file.isEmpty() ? files.value(0, QStringLiteral("no-file")) : file);
+        const QByteArray name = NativePath(Folder);
+        QDir().mkpath(Folder);  // without it the mount fails, and says so
+        Mounted = mount("k4m-test", name.constData(), type, 0, options) == 0;
+        const int error = errno;
+        if (!Mounted) {
+            Why = QStringLiteral("%1 cannot be mounted here (%2)").arg(kind, QString::fromUtf8(std::strerror(error)));
+            return;
+        }
+        const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+        QString found = file.isEmpty() ? QDir(Folder).entryList(files, QDir::Name).value(0) : file;
+        if (found.isEmpty()) {
+            QDirIterator below(Folder, files, QDirIterator::Subdirectories);
+            if (below.hasNext())
+                found = QDir(Folder).relativeFilePath(below.next());
+        }
+        if (!found.isEmpty())
+            File = Folder + u'/' + found;
         if (!QFileInfo(File).isFile())
-            Why = QStringLiteral("%1 shows no regular file here").arg(QString::fromUtf8(type));
+            Why = QStringLiteral("%1 shows no regular file here").arg(kind);
     }
     ~KernelFileSystem()
     {
@@ -280,6 +297,17 @@ public:
     QString Why;
 
 private:
+    static bool KnownToTheKernel(const char* type)
+    {
+        std::ifstream known("/proc/filesystems");
+        std::string line;
+        while (std::getline(known, line)) {
+            if (line.substr(line.find('\t') + 1) == type)
+                return true;
+        }
+        return false;
+    }
+
     bool Mounted = false;
 };
 
@@ -1168,11 +1196,6 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
     const QString swappedIn = Path(QStringLiteral("swapped-in.qel"));
     Descriptor swappedInWriter;
     ASSERT_TRUE(MakeFullFifo(swappedIn, swappedInWriter, sample));
-    // The kernel's tracing, debug and security file systems, mounted here: most machines do not
-    // mount them all themselves.
-    const KernelFileSystem tracing(Path(QStringLiteral("tracing")), "tracefs", QStringLiteral("README"));
-    const KernelFileSystem debug(Path(QStringLiteral("debug")), "debugfs");
-    const KernelFileSystem security(Path(QStringLiteral("security")), "securityfs");
 
     struct Case {
         const char* Name;
@@ -1187,12 +1210,6 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
         {"a named pipe whose writer holds a whole file", special.FullPipe, &special.FullPipeWriter},
         {"a terminal", special.Tty.Path, nullptr},
         {"a socket", special.Socket, nullptr},
-        // Regular files to stat, whose reads the kernel answers (as /proc/kmsg gives its log away).
-        {"a file of /proc", QStringLiteral("/proc/self/status"), nullptr},
-        {"a file of /sys", QStringLiteral("/sys/kernel/uevent_seqnum"), nullptr},
-        {"a file of the tracing file system", tracing.File, nullptr},
-        {"a file of the debug file system", debug.File, nullptr},
-        {"a file of the security file system", security.File, nullptr},
         // The file that was looked at is the file read, whatever holds the name by then.
         {"a file swapped for a full pipe after the look", swapped, &swappedInWriter, SampleRecord()},
     };
@@ -1221,10 +1238,81 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
             EXPECT_EQ(BytesInPipe(c.Holds->Get()), sample.size()) << "the pipe was read";
         }
     }
+}
+
+// A file of the kernel's own file systems is an interface, not stored bytes: a read can take what it
+// gives away (as /proc/kmsg gives its log away) or wait for the kernel. It is refused from what the
+// look shows, as what is no regular file, and never opened for reading, so nothing of it is read.
+// Each file system is mounted here, as most machines do not mount them all themselves; a namespace
+// file is reached through /proc. A FUSE disk gives the FUSE control file system a connection's
+// files, and a message queue made here gives the queue file system a file.
+TEST_F(KeytableOnDisk, NoFileOfTheKernelsOwnFileSystemsIsRead)
+{
+    FaultyDisk fuse(Path(QStringLiteral("fuse-source")), Path(QStringLiteral("fuse")));
+    const QString fuseConnection = fuse.Mount()
+                                       ? QStringLiteral("%1/waiting").arg(minor(StatusOf(fuse.Folder).st_dev))
+                                       : QString();
+    const QByteArray queue = "/k4m-test-" + QByteArray::number(::getpid());
+    const mqd_t queueMade = mq_open(queue.constData(), O_CREAT | O_RDONLY | O_CLOEXEC, 0600, nullptr);
+    const auto removeQueue = qScopeGuard([&] {
+        if (queueMade != mqd_t(-1)) {
+            mq_close(queueMade);
+            mq_unlink(queue.constData());
+        }
+    });
+
+    struct Case {
+        const char* Name;
+        const char* Type;  // mounted for the row; none for a file of the machine's own mounts
+        QString File = {};  // in the file system, the first found when empty; the whole path without Type
+        const char* Options = nullptr;
+    };
+    const Case cases[] = {
+        {"a file of /proc", nullptr, QStringLiteral("/proc/self/status")},
+        {"a file of /sys", nullptr, QStringLiteral("/sys/kernel/uevent_seqnum")},
+        {"a namespace file", nullptr, QStringLiteral("/proc/self/ns/net")},
+        {"a file of the tracing file system", "tracefs", QStringLiteral("README")},
+        {"a file of the debug file system", "debugfs"},
+        {"a file of the security file system", "securityfs"},
+        {"a file of cgroup v2", "cgroup2"},
+        {"a file of cgroup v1", "cgroup", {}, "none,name=k4m-test"},
+        {"a file of configfs", "configfs"},
+        {"a pinned BPF object", "bpf"},
+        {"a kept crash record", "pstore"},
+        {"an EFI variable", "efivarfs"},
+        {"a file of binfmt_misc", "binfmt_misc", QStringLiteral("status")},
+        {"a message queue", "mqueue", QString::fromLatin1(queue.mid(1))},
+        {"a file of the FUSE control file system", "fusectl", fuseConnection},
+        {"a file of SELinux", "selinuxfs"},
+        {"a file of Smack", "smackfs"},
+        {"a file of the RPC pipes", "rpc_pipefs"},
+        {"a file of the NFS server", "nfsd"},
+        {"a file of binderfs", "binder"},
+    };
     QStringList unproven;
-    for (const KernelFileSystem* system : {&tracing, &debug, &security}) {
-        if (!system->Why.isEmpty())
-            unproven.append(system->Why);
+    const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::optional<KernelFileSystem> mounted;
+        QString file = c.File;
+        if (c.Type) {
+            mounted.emplace(Path(QStringLiteral("kernel%1").arg(++row)), c.Type, c.File, c.Options);
+            if (!mounted->Why.isEmpty()) {
+                unproven.append(mounted->Why);
+                continue;
+            }
+            file = mounted->File;
+        }
+        bool passedTheLook = false;
+        AfterLookingAtPath = [&](const QString&) { passedTheLook = true; };
+        const int descriptors = OpenDescriptorCount();
+        int openError = 0;
+        EXPECT_EQ(LoadKeytableFile(file, &openError), std::nullopt);
+        AfterLookingAtPath = nullptr;
+        EXPECT_FALSE(passedTheLook) << "opened for reading, and read";
+        EXPECT_EQ(openError, EINVAL) << "not refused as what is no regular file: " << std::strerror(openError);
+        EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
     }
     K4M_NEEDS(unproven.isEmpty() ? testing::AssertionSuccess()
                                  : testing::AssertionFailure() << "cases that prove nothing: "
