@@ -34,7 +34,7 @@ inline constexpr const char* Mounts = "root, or a user namespace: mounts";
 inline constexpr const char* OtherUsers = "root: other users' ids (65533, 65534), which a user namespace does not map";
 inline constexpr const char* DeviceNodes = "root: device nodes (mknod)";
 inline constexpr const char* Settings = "root: the machine's own settings (/proc/sys)";
-inline constexpr const char* KernelFileSystems = "root: the kernel's tracing, debug and security file systems";
+inline constexpr const char* KernelFileSystems = "root: mounts of the kernel's own file systems (tracing, debug, security, cgroup, bpf ...)";
 inline constexpr const char* RootsAttributes = "root: attributes that only root may set (security.*, trusted.*)";
 
 // Root of the machine, not of a user namespace: every id is mapped to itself.

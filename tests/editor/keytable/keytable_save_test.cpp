@@ -248,9 +248,9 @@ private:
 
 // One of the kernel's own file systems, mounted at folder with options while it lives, and a regular
 // file of it at File: the one named (a path inside it), else the first at its top, else the first
-// below. Why says why it has none (the kernel does not know the type, it cannot be mounted here, or
-// it shows no regular file), and File then names no file. A type that the kernel does not list is
-// not mounted: the mount would load its module.
+// below. Where it has none, Why says why and Lack which: the kernel does not know the type (Known is
+// false), it cannot be mounted here (a privilege), or it shows no regular file; File then names no
+// file. A type that the kernel does not list is not mounted: the mount would load its module.
 class KernelFileSystem {
 public:
     KernelFileSystem(const QString& folder, const char* type, const QString& file = {}, const char* options = nullptr)
@@ -260,7 +260,8 @@ public:
         if (options)
             kind += QStringLiteral(" (%1)").arg(QString::fromUtf8(options));
         File = Folder + QStringLiteral("/no-file");
-        if (!KnownToTheKernel(type)) {
+        Known = KnownToTheKernel(type);
+        if (!Known) {
             Why = QStringLiteral("%1 is not known to this kernel").arg(kind);
             return;
         }
@@ -295,6 +296,8 @@ public:
     const QString Folder;
     QString File;
     QString Why;
+    bool Known = false;
+    bool Mounted = false;
 
 private:
     static bool KnownToTheKernel(const char* type)
@@ -307,8 +310,6 @@ private:
         }
         return false;
     }
-
-    bool Mounted = false;
 };
 
 class KeytableOnDisk : public testing::Test {
@@ -1245,80 +1246,90 @@ TEST_F(KeytableOnDisk, WhatIsNotARegularFileIsNotOpened)
 // look shows, as what is no regular file, and never opened for reading, so nothing of it is read.
 // Each file system is mounted here, as most machines do not mount them all themselves; a namespace
 // file is reached through /proc. A FUSE disk gives the FUSE control file system a connection's
-// files, and a message queue made here gives the queue file system a file.
-TEST_F(KeytableOnDisk, NoFileOfTheKernelsOwnFileSystemsIsRead)
+// files, and a message queue made here gives the queue file system a file. A file system that this
+// kernel does not know, or that shows no file here (pstore without crash records), has nothing to
+// refuse: its row is skipped and says so.
+struct KernelFile {
+    const char* Name;
+    const char* Type;  // mounted for the row; none for a file of the machine's own mounts
+    QString File = {};  // in the file system, the first found when empty; the whole path without Type
+    const char* Options = nullptr;
+};
+
+class KernelFileRefused : public KeytableOnDisk, public testing::WithParamInterface<KernelFile> {};
+
+TEST_P(KernelFileRefused, Unread)
 {
+    const KernelFile& c = GetParam();
+    const std::string type = c.Type ? c.Type : "";
     FaultyDisk fuse(Path(QStringLiteral("fuse-source")), Path(QStringLiteral("fuse")));
-    const QString fuseConnection = fuse.Mount()
-                                       ? QStringLiteral("%1/waiting").arg(minor(StatusOf(fuse.Folder).st_dev))
-                                       : QString();
+    QString inside = c.File;
+    if (type == "fusectl") {
+        K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
+        ASSERT_TRUE(fuse.Mount());
+        inside = QStringLiteral("%1/waiting").arg(minor(StatusOf(fuse.Folder).st_dev));
+    }
     const QByteArray queue = "/k4m-test-" + QByteArray::number(::getpid());
-    const mqd_t queueMade = mq_open(queue.constData(), O_CREAT | O_RDONLY | O_CLOEXEC, 0600, nullptr);
+    mqd_t queueMade = mqd_t(-1);
     const auto removeQueue = qScopeGuard([&] {
         if (queueMade != mqd_t(-1)) {
             mq_close(queueMade);
             mq_unlink(queue.constData());
         }
     });
-
-    struct Case {
-        const char* Name;
-        const char* Type;  // mounted for the row; none for a file of the machine's own mounts
-        QString File = {};  // in the file system, the first found when empty; the whole path without Type
-        const char* Options = nullptr;
-    };
-    const Case cases[] = {
-        {"a file of /proc", nullptr, QStringLiteral("/proc/self/status")},
-        {"a file of /sys", nullptr, QStringLiteral("/sys/kernel/uevent_seqnum")},
-        {"a namespace file", nullptr, QStringLiteral("/proc/self/ns/net")},
-        {"a file of the tracing file system", "tracefs", QStringLiteral("README")},
-        {"a file of the debug file system", "debugfs"},
-        {"a file of the security file system", "securityfs"},
-        {"a file of cgroup v2", "cgroup2"},
-        {"a file of cgroup v1", "cgroup", {}, "none,name=k4m-test"},
-        {"a file of configfs", "configfs"},
-        {"a pinned BPF object", "bpf"},
-        {"a kept crash record", "pstore"},
-        {"an EFI variable", "efivarfs"},
-        {"a file of binfmt_misc", "binfmt_misc", QStringLiteral("status")},
-        {"a message queue", "mqueue", QString::fromLatin1(queue.mid(1))},
-        {"a file of the FUSE control file system", "fusectl", fuseConnection},
-        {"a file of SELinux", "selinuxfs"},
-        {"a file of Smack", "smackfs"},
-        {"a file of the RPC pipes", "rpc_pipefs"},
-        {"a file of the NFS server", "nfsd"},
-        {"a file of binderfs", "binder"},
-    };
-    QStringList unproven;
-    const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
-    int row = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::optional<KernelFileSystem> mounted;
-        QString file = c.File;
-        if (c.Type) {
-            mounted.emplace(Path(QStringLiteral("kernel%1").arg(++row)), c.Type, c.File, c.Options);
-            if (!mounted->Why.isEmpty()) {
-                unproven.append(mounted->Why);
-                continue;
-            }
-            file = mounted->File;
-        }
-        bool passedTheLook = false;
-        AfterLookingAtPath = [&](const QString&) { passedTheLook = true; };
-        const int descriptors = OpenDescriptorCount();
-        int openError = 0;
-        EXPECT_EQ(LoadKeytableFile(file, &openError), std::nullopt);
-        AfterLookingAtPath = nullptr;
-        EXPECT_FALSE(passedTheLook) << "opened for reading, and read";
-        EXPECT_EQ(openError, EINVAL) << "not refused as what is no regular file: " << std::strerror(openError);
-        EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
+    if (type == "mqueue") {
+        queueMade = mq_open(queue.constData(), O_CREAT | O_RDONLY | O_CLOEXEC, 0600, nullptr);
+        ASSERT_NE(queueMade, mqd_t(-1)) << std::strerror(errno);
+        inside = QString::fromLatin1(queue.mid(1));
     }
-    K4M_NEEDS(unproven.isEmpty() ? testing::AssertionSuccess()
-                                 : testing::AssertionFailure() << "cases that prove nothing: "
-                                                               << unproven.join(QStringLiteral("; ")).toStdString(),
-              privilege::KernelFileSystems);
+
+    std::optional<KernelFileSystem> mounted;
+    QString file = inside;
+    if (c.Type) {
+        mounted.emplace(Path(QStringLiteral("kernel")), c.Type, inside, c.Options);
+        if (!mounted->Known)
+            GTEST_SKIP() << mounted->Why.toStdString() << ": nothing of it to refuse here";
+        K4M_NEEDS(mounted->Mounted ? testing::AssertionSuccess()
+                                   : testing::AssertionFailure() << mounted->Why.toStdString(),
+                  privilege::KernelFileSystems);
+        if (!mounted->Why.isEmpty())
+            GTEST_SKIP() << mounted->Why.toStdString() << ": nothing of it to refuse here";
+        file = mounted->File;
+    }
+    bool passedTheLook = false;
+    AfterLookingAtPath = [&](const QString&) { passedTheLook = true; };
+    const auto unset = qScopeGuard([] { AfterLookingAtPath = nullptr; });
+    const int descriptors = OpenDescriptorCount();
+    int openError = 0;
+    EXPECT_EQ(LoadKeytableFile(file, &openError), std::nullopt);
+    EXPECT_FALSE(passedTheLook) << "opened for reading, and read";
+    EXPECT_EQ(openError, EINVAL) << "not refused as what is no regular file: " << std::strerror(openError);
+    EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KernelFileSystems, KernelFileRefused,
+    testing::Values(KernelFile{"Proc", nullptr, QStringLiteral("/proc/self/status")},
+                    KernelFile{"Sys", nullptr, QStringLiteral("/sys/kernel/uevent_seqnum")},
+                    KernelFile{"Namespace", nullptr, QStringLiteral("/proc/self/ns/net")},
+                    KernelFile{"Tracing", "tracefs", QStringLiteral("README")},
+                    KernelFile{"Debug", "debugfs"},
+                    KernelFile{"Security", "securityfs"},
+                    KernelFile{"CgroupV2", "cgroup2"},
+                    KernelFile{"CgroupV1", "cgroup", {}, "none,name=k4m-test"},
+                    KernelFile{"Configfs", "configfs"},
+                    KernelFile{"PinnedBpfObject", "bpf"},
+                    KernelFile{"KeptCrashRecord", "pstore"},
+                    KernelFile{"EfiVariable", "efivarfs"},
+                    KernelFile{"BinfmtMisc", "binfmt_misc", QStringLiteral("status")},
+                    KernelFile{"MessageQueue", "mqueue"},
+                    KernelFile{"FuseControl", "fusectl"},
+                    KernelFile{"Selinux", "selinuxfs"},
+                    KernelFile{"Smack", "smackfs"},
+                    KernelFile{"RpcPipes", "rpc_pipefs"},
+                    KernelFile{"NfsServer", "nfsd"},
+                    KernelFile{"Binderfs", "binder"}),
+    [](const testing::TestParamInfo<KernelFile>& info) { return std::string(info.param.Name); });
 
 // Takes /proc away in this process's mount namespace: unmounts it, or covers it with an empty tmpfs
 // where a user namespace locks the mounts that it was given.
