@@ -5,7 +5,8 @@ BENCH_DIR  ?= build-bench
 FUZZ_DIR   ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
-# More options for the configure step of make build (.ci/run: -DK4M_WARNINGS_AS_ERRORS=ON).
+# More options for the configure step of make build (.ci/run: -DK4M_WARNINGS_AS_ERRORS=ON
+# -DK4M_BUILD_BENCH=ON).
 CMAKE_ARGS ?=
 
 .PHONY: test bench fuzz deps build run clean

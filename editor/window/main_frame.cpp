@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int ToolTipMaxLength = 63;
@@ -28,9 +31,14 @@ constexpr unsigned LanguageMenuItems[] = {
     ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_APP_EXIT, ID_LANGUAGE_GERMAN, ID_LANGUAGE_ENGLISH,
 };
 
+// The commands whose toolbar button shows its string as a tool tip; any other button shows none.
+constexpr unsigned ToolTipCommands[] = {
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_DEVICE_UPLOAD, ID_DEVICE_DOWNLOAD, ID_DEVICE_ERASE, ID_DEVICE_INFO,
+};
+
 bool IsToolTipCommand(unsigned id)
 {
-    return id >= ID_FILE_NEW && id <= ID_DEVICE_INFO;
+    return std::ranges::find(ToolTipCommands, id) != std::end(ToolTipCommands);
 }
 
 unsigned CommandOf(const QAction* action)

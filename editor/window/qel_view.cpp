@@ -23,7 +23,23 @@ const char* const ProvisionalTabCaptions[] = {
 };
 static_assert(std::size(ProvisionalTabCaptions) == TAB_PAGE_COUNT, "one caption for each page");
 
-// The view's message map: each command with its handler and its update handler.
+// The view's message map: each command with its handler and its update handler. A command that
+// it does not hold goes on to the main frame (About and exit, CMainFrame::OnCommand).
+//
+// A new command of the menu or the toolbar takes these steps:
+// 1. its id in resources/resource_ids.h, among the commands;
+// 2. its item in the menu (resources/menu_resource.cpp), or its button in the toolbar
+//    (resources/toolbar_resource.cpp, with its picture in resources/images/, named in
+//    resources/CMakeLists.txt and in resources/tools/render_pictures.cpp in button order), or both;
+// 3. the string of its id in resources/strings/de-DE.txt (the built-in table: the status-bar
+//    prompt in every language, and the German text) and in en-EN.txt (the English text);
+// 4. its handler and its update handler in qel_view.h, and its flag in CommandFlag there, in the
+//    order of the update handlers below, not of the ids;
+// 5. the handler in the view's file of its kind (here, qel_view_file_commands.cpp or
+//    qel_view_device_commands.cpp), the update handler with the others below;
+// 6. its row here;
+// 7. in main_frame.cpp: in ToolTipCommands when its button shows its string as a tool tip, in
+//    LanguageMenuItems when its menu item takes its text from the language.
 struct CommandEntry {
     unsigned Id;
     void (CQelView::*Handler)();

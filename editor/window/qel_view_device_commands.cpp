@@ -61,6 +61,16 @@ bool FoundOrTell(CQelView* view, const OpenedDevice& keyboard)
     return false;
 }
 
+// FoundOrTell for a command that sends requests: found, the keyboard takes them with the blank
+// lock code.
+bool FoundForRequestsOrTell(CQelView* view, const OpenedDevice& keyboard)
+{
+    if (!FoundOrTell(view, keyboard))
+        return false;
+    view->Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
+    return true;
+}
+
 bool EraseDone(const ConfigReport& reply)
 {
     return reply[ERASE_STATUS] == 0;
@@ -73,9 +83,8 @@ void CQelView::OnUploadSettings()
     if (!Confirmed(this, IDS_UPLOAD_QUESTION, IDS_UPLOAD_QUESTION_CAPTION))
         return;
     OpenedDevice keyboard(Device);
-    if (!FoundOrTell(this, keyboard))
+    if (!FoundForRequestsOrTell(this, keyboard))
         return;
-    Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
 
     ConfigReport eraseReply;
     eraseReply.fill(0xFF);
@@ -106,9 +115,8 @@ void CQelView::OnUploadSettings()
 void CQelView::OnDownloadSettings()
 {
     OpenedDevice keyboard(Device);
-    if (!FoundOrTell(this, keyboard))
+    if (!FoundForRequestsOrTell(this, keyboard))
         return;
-    Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
 
     // A read that stops part of the way would leave an image half the keyboard's and half the
     // one before: the one before is put back, and nothing else is touched.
@@ -128,9 +136,8 @@ void CQelView::OnClearDevice()
     if (!Confirmed(this, IDS_ERASE_QUESTION, IDS_ERASE_QUESTION_CAPTION))
         return;
     OpenedDevice keyboard(Device);
-    if (!FoundOrTell(this, keyboard))
+    if (!FoundForRequestsOrTell(this, keyboard))
         return;
-    Device.LockCode = BLANK_LOCK_CODE;  // carried by every request of the command
 
     // A failed exchange leaves the buffer as filled, which then reads as a refusal without a
     // reason.

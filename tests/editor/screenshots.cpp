@@ -125,13 +125,9 @@ TEST(Screenshots, MacroPage)
     device.Macros[2].resize(MACRO_BYTES, MACRO_STEP_EMPTY);
 
     for (const QString& language : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
-        CMainFrame frame;
-        frame.LanguageCode = language;
-        auto* page = new CFormViewMacro(&frame);
-        page->Device = &device;
-        frame.setCentralWidget(page);
-        frame.show();
-        page->ApplyLanguage();
+        PageInFrame<CFormViewMacro> framed(language, &device);
+        CFormViewMacro* page = framed.Shown;
+        framed.Frame.show();
         for (int macro : {1, 2}) {
             page->MacroNumberList->setCurrentIndex(macro);
             page->ShowSelectedMacro();

@@ -8,6 +8,7 @@
 #include "dialogs/dialog_cell_time.h"
 #include "dialogs/dialog_key_select_macro.h"
 #include "helpers/modal_helper.h"
+#include "helpers/page_in_frame.h"
 #include "language/language.h"
 #include "pages/form_view_macro.h"
 #include "window/main_frame.h"
@@ -385,11 +386,9 @@ TEST_F(MacroPage, RelabelsModeAndClearOnly)
 // The step dialogs belong to the main window and speak its language.
 TEST_F(MacroPage, TheStepDialogsTakeTheMainFramesLanguage)
 {
-    CMainFrame frame;
-    frame.LanguageCode = LANGUAGE_ENGLISH;
-    auto* page = new CFormViewMacro(&frame);
-    page->Device = &Device;
-    frame.setCentralWidget(page);
+    PageInFrame<CFormViewMacro> framed(LANGUAGE_ENGLISH, &Device);
+    CMainFrame& frame = framed.Frame;
+    CFormViewMacro* page = framed.Shown;
     frame.show();
 
     ModalAnswer<CDialogKeySelectMacro> keyDialog([&](CDialogKeySelectMacro& dialog) {
