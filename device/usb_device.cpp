@@ -103,8 +103,6 @@ int CUsbDevice::OpenDevice()
     UsbInfo.VendorId = 0;
     UsbInfo.ProductId = 0;
     UsbInfo.OpenedWithoutAccess = 0;
-    // Each command gives a keyboard that stopped answering its one more limit again.
-    Silent = false;
     UsbInfo.InterfaceName.fill(0);
     std::copy(InterfaceProductStrings[IF_CONFIG].begin(), InterfaceProductStrings[IF_CONFIG].end(),
               UsbInfo.InterfaceName.begin());
@@ -280,16 +278,18 @@ int CUsbDevice::Exchange(const ConfigReport& request, ConfigReport& reply, std::
     reply.fill(0);
     count = 0;
     const std::uint32_t read = ReadReport(config.ReadHandle, reply.data(), &count);
-    if (read == HIDREAD_TIMEOUT && !Silent)
+    // Owed also where the reply owed before never came: a keyboard that dropped one request
+    // may still answer this one late, and that reply must not pass for the next one's.
+    if (read == HIDREAD_TIMEOUT)
         OwedReplyUntil = Hid->Now() + std::chrono::milliseconds(REPLY_TIMEOUT_MS);
     if (read != HIDREAD_OK)
         return XFER_NO_REPLY;
-    Silent = false;
     return XFER_OK;
 }
 
 // The reply owed is the first report to come: it is read and dropped, without a look at its
-// bytes. A new discovery in between changes nothing: the new read handle gets it.
+// bytes; one that does not come in that time is owed no longer. A new discovery in between
+// changes nothing: the new read handle gets it.
 void CUsbDevice::DropOwedReply(HidHandle readHandle)
 {
     if (!OwedReplyUntil)
@@ -300,8 +300,7 @@ void CUsbDevice::DropOwedReply(HidHandle readHandle)
         return;  // whatever came in the meantime waits on the handle and is discarded
     std::uint8_t late[REPORT_BYTES];
     std::size_t got = 0;
-    if (Hid->Read(readHandle, late, sizeof late, got, left) == HidReadResult::Timeout)
-        Silent = true;
+    Hid->Read(readHandle, late, sizeof late, got, left);
 }
 
 int CUsbDevice::ReadImage()

@@ -178,8 +178,8 @@ public:
     // One exchange on IF_CONFIG, the steps every request follows: the request is written on
     // the WriteHandle, one reply read on the ReadHandle into `reply` (cleared first; `count`
     // bytes delivered). After an exchange whose reply did not come in time, the next one first
-    // waits for that reply, up to one more REPLY_TIMEOUT_MS, and drops it. Returns an
-    // ExchangeResult.
+    // waits for that reply, up to one more REPLY_TIMEOUT_MS, and drops it, also where the
+    // reply owed before that never came. Returns an ExchangeResult.
     int Exchange(const ConfigReport& request, ConfigReport& reply, std::uint8_t& count);
 
     // The platform this object talks to (the device-information dialog asks it for attributes).
@@ -191,10 +191,6 @@ private:
     // if at all, before the reply to the next request. Until this time, one more limit after
     // the one it missed, it is still awaited.
     std::optional<std::chrono::steady_clock::time_point> OwedReplyUntil;
-    // A reply owed did not come in that time either: the keyboard has stopped answering, and
-    // its exchanges owe nothing more until one is answered, so that it costs one more limit in
-    // all, not one for each exchange.
-    bool Silent = false;
     void DropOwedReply(HidHandle readHandle);
     void CloseIfOpen(HidHandle& handle);
     std::uint16_t ReportLength(HidHandle handle);

@@ -332,9 +332,9 @@ TEST_F(LinuxOverFuse, StandInAnswersItsRequestsInOrder)
     ::close(fd);
 }
 
-// A keyboard that stops answering costs the limit of each exchange and one more limit, waited
-// for the first reply missed; the exchanges after that wait for nothing more.
-TEST_F(LinuxOverFuse, AKeyboardThatStaysSilentCostsOneMoreLimit)
+// A keyboard that stops answering costs the limit of each exchange, and each exchange after the
+// first one more limit, waited for the reply missed before it.
+TEST_F(LinuxOverFuse, AKeyboardThatStaysSilentCostsOneMoreLimitForEachExchangeAfterTheFirst)
 {
     Model.NoReplyFrom = 0;
     Mount();
@@ -345,13 +345,91 @@ TEST_F(LinuxOverFuse, AKeyboardThatStaysSilentCostsOneMoreLimit)
         std::uint8_t count = 0;
         EXPECT_EQ(Device->Exchange(Device->MakeRequest(CMD_READ_BLOCK, block), reply, count), XFER_NO_REPLY);
     }
-    // 5 s; a wait of one more limit before every exchange would make it 7 s.
+    // 7 s; a wait of one more limit only once would make it 5 s.
     const milliseconds waited = Since(start);
-    EXPECT_GE(waited.count(), 4900);
-    EXPECT_LE(waited.count(), 5800);
+    EXPECT_GE(waited.count(), 6900);
+    EXPECT_LE(waited.count(), 7800);
     const auto lock = Keyboard->LockModel();
     EXPECT_EQ(Model.Requests.size(), 4u) << "a request was repeated";
 }
+
+// --- A download's settings exchanges, one of them never answered -----------------------------
+
+struct SilentThenLateCase {
+    const char* Name;
+    int Silent;                   // the exchange that gets no reply: 248 pointing device, 249 device information
+    milliseconds Overdue;         // the reply of the exchange after it comes this long after its limit
+    bool MouseRead, InfoRead, LockKeysRead;
+};
+
+void PrintTo(const SilentThenLateCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class LinuxSilentThenLate : public LinuxOverFuse, public ::testing::WithParamInterface<SilentThenLateCase> {
+protected:
+    // The reply the keyboard gives to command when it answers in time.
+    ConfigReport OwnReply(std::uint8_t command)
+    {
+        KeyboardModel answering;
+        {
+            const auto lock = Keyboard->LockModel();
+            answering = Model;
+        }
+        answering.NoReplyAt.clear();
+        answering.OverdueReplies.clear();
+        const ConfigReport request = Device->MakeRequest(command);
+        ConfigReport reply{};
+        const auto bytes = answering.HandleRequest(request.data(), request.size())->Bytes;
+        std::copy(bytes.begin(), bytes.end(), reply.begin());
+        return reply;
+    }
+
+    // The buffer after one settings exchange: the keyboard's own reply, or as it was.
+    void ExpectSettingsReply(std::uint8_t command, bool read, const char* what)
+    {
+        ConfigReport buffer;
+        buffer.fill(0xEE);
+        const ConfigReport before = buffer;
+        EXPECT_EQ(Device->ExchangeInto(command, buffer.data()), read ? XFER_OK : XFER_NO_REPLY) << what;
+        EXPECT_EQ(buffer, read ? OwnReply(command) : before) << what;
+    }
+};
+
+// The exchanges of a download, then of the device information with the keyboard opened again.
+// No exchange takes another one's reply: the exchange after the silent one waits out the reply
+// that never comes and misses its own, and whoever comes next waits for that one and drops it.
+// 300 ms and more: late on a busy machine too (the in-process tests take 20 ms).
+TEST_P(LinuxSilentThenLate, NoExchangeTakesTheLateReplyAfterOneThatNeverCame)
+{
+    const SilentThenLateCase& c = GetParam();
+    Model.NoReplyAt = {c.Silent};
+    Model.OverdueReplies = {{c.Silent + 1, c.Overdue}};
+    Model.EraseCount = 261;
+    Mount();
+    ASSERT_EQ(Device->OpenDevice(), 1);
+    ASSERT_EQ(Device->ReadImage(), XFER_OK);
+    EXPECT_EQ(Device->Image, Model.Flash);
+    ExpectSettingsReply(CMD_GET_MOUSE, c.MouseRead, "pointing device");
+    ExpectSettingsReply(CMD_GET_INFO, c.InfoRead, "device information");
+    ExpectSettingsReply(CMD_GET_LOCK_KEYS, c.LockKeysRead, "lock keys");
+    Device->CloseDevice();
+
+    ASSERT_EQ(Device->OpenDevice(), 1);
+    ExpectSettingsReply(CMD_GET_INFO, true, "device information after the download");
+    EXPECT_FALSE(Readable(Config().ReadHandle, 0)) << "a reply is left over";
+    const auto lock = Keyboard->LockModel();
+    EXPECT_EQ(Model.Requests.size(), BLOCK_COUNT + 4) << "a request was repeated";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Download, LinuxSilentThenLate,
+    ::testing::Values(SilentThenLateCase{"NoMouseReplyInfo300MsLate", 248, milliseconds(300), false, false, true},
+                      SilentThenLateCase{"NoMouseReplyInfo500MsLate", 248, milliseconds(500), false, false, true},
+                      SilentThenLateCase{"NoInfoReplyLockKeys300MsLate", 249, milliseconds(300), true, false, false},
+                      SilentThenLateCase{"NoInfoReplyLockKeys500MsLate", 249, milliseconds(500), true, false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // --- The keyboard unplugged in the middle of a download ----------------------------------------
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "device/usb_device.h"
@@ -213,6 +214,7 @@ struct OverdueCase {
     // The test itself held up this long after exchange 0, as on a busy machine: the keyboard's
     // time is the platform's, and this pause changes nothing.
     std::chrono::milliseconds BusyAfterFirst{0};
+    std::set<int> NoReplyAt{};  // exchanges the keyboard never answers
 };
 
 TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
@@ -230,9 +232,17 @@ TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
         // The next command's handles get it: it is dropped there.
         {"20 ms after its limit, the keyboard opened again in between", {{0, milliseconds(20)}}, -1, true,
          {XFER_NO_REPLY, XFER_OK}, milliseconds(1020)},
-        // One more limit for the reply missed first, none for those after it.
+        // Every exchange after the first waits one more limit for the reply before it.
         {"a keyboard that stays silent", {}, 0, false, {XFER_NO_REPLY, XFER_NO_REPLY, XFER_NO_REPLY, XFER_NO_REPLY},
-         milliseconds(5 * REPLY_TIMEOUT_MS)},
+         milliseconds(7 * REPLY_TIMEOUT_MS)},
+        // Exchange 1 waits out the reply that never comes, then misses its own: exchange 2 waits
+        // for that one and drops it.
+        {"no reply to exchange 0, the next reply 20 ms after its limit", {{1, milliseconds(20)}}, -1, false,
+         {XFER_NO_REPLY, XFER_NO_REPLY, XFER_OK, XFER_OK}, milliseconds(3020), milliseconds(0), {0}},
+        {"no reply to exchange 0, the next reply 500 ms after its limit", {{1, milliseconds(500)}}, -1, false,
+         {XFER_NO_REPLY, XFER_NO_REPLY, XFER_OK}, milliseconds(3500), milliseconds(0), {0}},
+        {"no reply to exchanges 0 and 1, the next reply 20 ms after its limit", {{2, milliseconds(20)}}, -1, false,
+         {XFER_NO_REPLY, XFER_NO_REPLY, XFER_NO_REPLY, XFER_OK}, milliseconds(5020), milliseconds(0), {0, 1}},
     };
     for (const OverdueCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -241,6 +251,7 @@ TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
                 keyboard.Flash[i] = static_cast<std::uint8_t>(i % 251);
             keyboard.OverdueReplies = c.Overdue;
             keyboard.NoReplyFrom = c.NoReplyFrom;
+            keyboard.NoReplyAt = c.NoReplyAt;
         });
         CUsbDevice& device = stand.Device;
         for (std::size_t i = 0; i < c.Results.size(); ++i) {
@@ -263,6 +274,40 @@ TEST_F(ExchangeTest, AReplyThatComesAfterItsLimitIsTakenForNoExchange)
         }
         EXPECT_EQ(stand.Keyboard.Requests.size(), c.Results.size()) << "a request was repeated";
         EXPECT_LE(stand.Platform.Clock, c.Waited);
+    }
+}
+
+// The owed reply came while the program did other work: it waits on the handle when the next
+// exchange starts, which takes and drops it at once and waits for nothing more.
+TEST_F(ExchangeTest, AnOwedReplyThatHasComeAlreadyIsDroppedWithoutAWait)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        milliseconds overdue;  // the reply of exchange 0, after its limit
+        milliseconds busy;     // between the two exchanges
+    } cases[] = {
+        {"come 20 ms after its limit, the next request 500 ms after the limit", milliseconds(20), milliseconds(500)},
+        {"come 20 ms after its limit, the next request 980 ms after the limit", milliseconds(20), milliseconds(980)},
+        {"come 900 ms after its limit, the next request 950 ms after the limit", milliseconds(900), milliseconds(950)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInKeyboard stand([&](KeyboardModel& keyboard) {
+            for (std::size_t i = 0; i < IMAGE_BYTES; ++i)
+                keyboard.Flash[i] = static_cast<std::uint8_t>(i % 251);
+            keyboard.OverdueReplies = {{0, c.overdue}};
+        });
+        CUsbDevice& device = stand.Device;
+        ConfigReport reply;
+        std::uint8_t count = 0;
+        ASSERT_EQ(device.Exchange(device.MakeRequest(CMD_READ_BLOCK, 0), reply, count), XFER_NO_REPLY);
+        stand.Platform.Pass(c.busy);
+        const milliseconds start = stand.Platform.Clock;
+        ASSERT_EQ(device.Exchange(device.MakeRequest(CMD_READ_BLOCK, 1), reply, count), XFER_OK);
+        EXPECT_EQ(stand.Platform.Clock - start, milliseconds(0)) << "the second exchange waited";
+        const std::vector<std::uint8_t> delivered(reply.begin(), reply.end());
+        EXPECT_EQ(Bytes(delivered, REPLY_DATA, BLOCK_BYTES), stand.Keyboard.Block(1)) << "block 0's reply was taken";
     }
 }
 

@@ -176,6 +176,7 @@ TEST_F(KeyboardNamespace, TheStandInsSwitchesReachTheExchanges)
 {
     const FaultCase cases[] = {
         {"no reply from exchange 100 on", {"--no-reply-from", "100"}, 1, 100, "101", 1000},
+        {"no reply to exchange 3", {"--no-reply-at", "3"}, 1, 3, "4", 1000},
         {"the reply of exchange 3 comes late", {"--late-reply-at", "3"}, 1, 3, "4", 1000},
         {"the reply of exchange 3 comes 20 ms after its limit", {"--overdue-reply", "3:20"}, 1, 3, "4", 1000},
         {"unplugged after 10 exchanges", {"--unplug-after", "10"}, 2, 10, "10", 0},

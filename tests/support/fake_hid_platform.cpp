@@ -167,6 +167,12 @@ void FakeHidPlatform::DeliverArrived()
     }
 }
 
+void FakeHidPlatform::Pass(std::chrono::milliseconds time)
+{
+    Clock += time;
+    DeliverArrived();
+}
+
 HidReadResult FakeHidPlatform::Read(HidHandle handle, std::uint8_t* buffer, std::size_t length,
                                     std::size_t& count, std::chrono::milliseconds timeout)
 {

@@ -53,6 +53,9 @@ public:
     HidReadResult Read(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::size_t& count,
                        std::chrono::milliseconds timeout) override;
     void DiscardInput(HidHandle handle) override;
+    // Time passes on the platform's clock as it would while the program does other work between
+    // two reads: the replies on their way that arrive within it wait on their handles.
+    void Pass(std::chrono::milliseconds time);
     // The platform's clock below, however long the test itself takes.
     std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::time_point(Clock); }
 

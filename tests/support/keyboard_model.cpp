@@ -30,7 +30,7 @@ std::optional<ModelReply> KeyboardModel::HandleRequest(const std::uint8_t* repor
     std::copy_n(report, std::min(length, request.size()), request.begin());
     Requests.push_back(request);
     const int index = static_cast<int>(Requests.size()) - 1;
-    if (NoReplyFrom >= 0 && index >= NoReplyFrom)
+    if ((NoReplyFrom >= 0 && index >= NoReplyFrom) || NoReplyAt.contains(index))
         return std::nullopt;
 
     ModelReply reply;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
 
     // Fault switches.
     int NoReplyFrom = -1;           // exchanges from this index on (0-based) get no reply
+    std::set<int> NoReplyAt;        // each exchange named (0-based) gets no reply, the ones after it do
     int LateReplyAt = -1;           // the reply of this exchange comes too late
     // The reply of each exchange named (0-based) comes this long after its reader's
     // REPLY_TIMEOUT_MS are up, and the replies behind it come after it: the keyboard works off

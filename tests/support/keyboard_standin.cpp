@@ -6,6 +6,8 @@
 // The flash is the 7936 bytes of FILE, or bytes drawn from the seed (std::mt19937, so the same
 // seed gives the same flash everywhere). Switches of the keyboard model:
 //   --no-reply-from N   exchanges from index N on (0-based) get no reply
+//   --no-reply-at N     exchange N (0-based) gets no reply, the ones after it do; may be given
+//                       for several exchanges
 //   --late-reply-at N   the reply of exchange N comes after the reader has given up
 //   --overdue-reply N:MS   the reply of exchange N comes MS ms after its reader's 1000 ms are
 //                       up, and the replies behind it come after it (the keyboard works off its
@@ -131,6 +133,8 @@ Options Parse(int argc, char** argv, KeyboardModel& model)
             options.FlashFile = fs::path(value());
         else if (option == "--no-reply-from")
             model.NoReplyFrom = index();
+        else if (option == "--no-reply-at")
+            model.NoReplyAt.insert(index());
         else if (option == "--late-reply-at")
             model.LateReplyAt = index();
         else if (option == "--overdue-reply") {

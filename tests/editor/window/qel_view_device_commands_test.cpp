@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <span>
 
 namespace {
@@ -436,6 +437,7 @@ struct OverdueDownloadCase {
     int NoReplyFrom;
     bool MouseRead, CustomRead, LockKeysRead;  // the keyboard's own, else as before
     std::chrono::milliseconds Waited;          // the whole download waited, at most
+    std::set<int> NoReplyAt{};                 // exchanges the keyboard never answers
 };
 
 // A keyboard works off its requests in order: a settings reply that comes after its limit holds
@@ -452,9 +454,20 @@ TEST(KeyboardCommands, ADownloadTakesNoReplyThatCameAfterItsLimit)
         {"both", {{248, milliseconds(20)}, {249, milliseconds(50)}}, -1, false, false, true, milliseconds(2070)},
         {"the lock-keys reply 50 ms after its limit", {{250, milliseconds(50)}}, -1, true, true, false,
          milliseconds(1000)},
-        // Three limits and one more for the first reply missed.
+        // Three limits, and one more before each of the last two for the reply missed before it.
         {"silent from the pointing-device request on", {}, 248, false, false, false,
-         milliseconds(4 * REPLY_TIMEOUT_MS)},
+         milliseconds(5 * REPLY_TIMEOUT_MS)},
+        // The device-information request waits out the reply that never comes, then misses its
+        // own: the lock-keys request waits for that one and drops it.
+        {"no reply to the pointing device, the device-information reply 20 ms after its limit",
+         {{249, milliseconds(20)}}, -1, false, false, true, milliseconds(3020), {248}},
+        {"no reply to the pointing device, the device-information reply 500 ms after its limit",
+         {{249, milliseconds(500)}}, -1, false, false, true, milliseconds(3500), {248}},
+        // The lock-keys reply, still owed when the download ends, goes to the next command.
+        {"no reply to the device information, the lock-keys reply 20 ms after its limit",
+         {{250, milliseconds(20)}}, -1, true, false, false, milliseconds(3000), {249}},
+        {"no reply to the device information, the lock-keys reply 500 ms after its limit",
+         {{250, milliseconds(500)}}, -1, true, false, false, milliseconds(3000), {249}},
     };
     for (const OverdueDownloadCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -467,6 +480,7 @@ TEST(KeyboardCommands, ADownloadTakesNoReplyThatCameAfterItsLimit)
         window.Model.LockKeys = 0x21;
         window.Model.OverdueReplies = c.Overdue;
         window.Model.NoReplyFrom = c.NoReplyFrom;
+        window.Model.NoReplyAt = c.NoReplyAt;
         const Settings own = {"01293CB91E0A000305080A0D0F1214FF", "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF", 0x21};
         ChangeConfiguration(window);
         const Settings before = SettingsOf(view);
@@ -485,6 +499,7 @@ TEST(KeyboardCommands, ADownloadTakesNoReplyThatCameAfterItsLimit)
 
         // The keyboard answers in time again; a reply still owed is dropped by the next command.
         window.Model.NoReplyFrom = -1;
+        window.Model.NoReplyAt.clear();
         window.Model.OverdueReplies.clear();
         window.Model.Flash = RandomImage(8);
         window.Model.Requests.clear();
@@ -492,6 +507,61 @@ TEST(KeyboardCommands, ADownloadTakesNoReplyThatCameAfterItsLimit)
         EXPECT_EQ(RequestSummary(window.Model.Requests), "read 0-247 mouse info lockkeys");
         EXPECT_TRUE(SameEntries(view.Device.Image, window.Model.Flash)) << "a block took the reply that came late";
         EXPECT_EQ(SettingsOf(view), own);
+    }
+}
+
+struct DownloadThenInfoCase {
+    const char* Name;
+    std::set<int> NoReplyAt;                           // in the download
+    std::map<int, std::chrono::milliseconds> Overdue;  // in the download
+};
+
+// The device information, asked for at once after a download whose last reply is still owed,
+// drops that reply and shows the keyboard's own.
+TEST(KeyboardCommands, TheDeviceInformationRightAfterADownloadTakesNoReplyOfTheDownload)
+{
+    using std::chrono::milliseconds;
+    const DownloadThenInfoCase cases[] = {
+        {"no reply to the device information, the lock-keys reply 20 ms after its limit", {249},
+         {{250, milliseconds(20)}}},
+        {"no reply to the device information, the lock-keys reply 500 ms after its limit", {249},
+         {{250, milliseconds(500)}}},
+        {"no reply to the pointing device, the device-information reply 20 ms after its limit", {248},
+         {{249, milliseconds(20)}}},
+    };
+    for (const DownloadThenInfoCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorWindow window;
+        window.Model.Flash = RandomImage(9);
+        window.Model.EraseCount = 261;
+        window.Model.SerialNumber = 0x00C0FFEE;
+        window.Model.NoReplyAt = c.NoReplyAt;
+        window.Model.OverdueReplies = c.Overdue;
+        EXPECT_TRUE(RunCommand(window, ID_DEVICE_DOWNLOAD).empty());
+
+        // The keyboard answers in time again.
+        window.Model.NoReplyAt.clear();
+        window.Model.OverdueReplies.clear();
+        QStringList lines;
+        const auto shown = RunCommand(window, ID_DEVICE_INFO, {}, [&](QDialog& dialog) {
+            auto* info = dynamic_cast<CDialogDeviceInfo*>(&dialog);
+            ASSERT_NE(info, nullptr);
+            for (int i = 0; i < info->InfoList->count(); ++i)
+                lines << info->InfoList->item(i)->text();
+            ClickButton(qobject_cast<QPushButton*>(FindControl(info, 1044)));
+        });
+        EXPECT_TRUE(shown.empty());
+        const QStringList own = {
+            "Custom data: C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 CA CB CC CD CE CF ",
+            "Lock Status: Unlocked",
+            "Erase count: 261",
+            "Serialnumber: 00c0ffee",
+            "Firmware version: 0102",
+            "VendorID: 0x07C0 (1984)",
+            "ProductID: 0x0181 (385)",
+        };
+        EXPECT_EQ(lines, own);
+        EXPECT_EQ(RequestSummary(window.Model.Requests), "read 0-247 mouse info lockkeys info");
     }
 }
 
