@@ -68,16 +68,18 @@ lacks() { check "$1" "$output" F "" "$2"; }
 
 # The stand-ins log each call; dpkg-query knows the packages in $work/installed, id says the user
 # in $work/uid.
-# With apt-get, perl is there too (as on Debian) and display-answers connects to the socket; the
-# runs without apt-get have no perl and look sockets up in /proc/net/unix.
-for tool in grep cat timeout perl; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
 printf '#!%s\necho "apt-get $*" >>"%s/log"\n' "$BASH" "$work" >"$work/bin/apt-get"
 printf '#!%s\necho sudo >>"%s/log"\nexec "$@"\n' "$BASH" "$work" >"$work/bin/sudo"
 printf '#!%s\nwhile [[ $1 == *=* ]]; do export "$1"; shift; done\nexec "$@"\n' "$BASH" >"$work/bin/env"
 printf '#!%s\nif grep -qxF -- "${!#}" "%s/installed"; then echo "install ok installed"; else exit 1; fi\n' \
   "$BASH" "$work" >"$work/bin/dpkg-query"
 printf '#!%s\ncat "%s/uid"\n' "$BASH" "$work" >"$work/bin/id"
-chmod +x "$work/bin/"*
+chmod +x "$work/bin/"{apt-get,sudo,env,dpkg-query,id}
+# Beside them links to the real tools, which no chmod may touch: it follows a link and would
+# change the system's own file (and fails for a user other than root). With apt-get, perl is there too (as on Debian) and display-answers
+# connects to the socket; the runs without apt-get have no perl and look sockets up in
+# /proc/net/unix.
+for tool in grep cat timeout perl; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
 
 # Runs the set with apt-get, none of its packages installed unless named in $installed, as the
 # user $uid; the packages apt-get is asked to install in $asked, one a line, the calls in $work/log.
