@@ -44,7 +44,7 @@ class KeyDialogsUnderWindowManager : public testing::Test {
 protected:
     static void SetUpTestSuite() { Manager = new WindowManager; }
     static void TearDownTestSuite() { delete Manager; }
-    void SetUp() override { ASSERT_TRUE(Manager->Ready) << "openbox did not start"; }
+    void SetUp() override { ASSERT_TRUE(Manager->Ready) << Manager->Failure; }
 
     // Runs dialog modally and answers it as the user does: Space on the list that has the focus
     // when the dialog opens, a look at the screen, then a click on OK. The code that OK gave.

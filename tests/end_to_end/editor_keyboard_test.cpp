@@ -67,15 +67,19 @@ QStringList ShownWindowsOf(const std::string& pid)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The shown windows of pid once they are only `window`, or as they are when MessageLimitMs have
+// passed. A dialog is gone from the screen before its window and frame are destroyed, and a
+// search that meets one of them as it is destroyed fails (BadWindow) and lists nothing.
+QStringList ShownWindowsOnceOnly(const std::string& pid, const QString& window)
+{
+    QStringList shown;
+    WaitFor([&] { return (shown = ShownWindowsOf(pid)) == QStringList{window}; }, MessageLimitMs);
+    return shown;
+}
+
 bool WaitUntilGone(const QString& window, int limitMs = 10000)
 {
-    const QDeadlineTimer deadline(limitMs);
-    while (IsViewable(window)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
+    return WaitFor([&] { return !IsViewable(window); }, limitMs);
 }
 
 // Presses keys in the window, once it is the active one.
@@ -208,7 +212,7 @@ protected:
     void SetUp() override
     {
         K4M_NEEDS(privilege::FuseMounts(), privilege::Fuse);
-        ASSERT_TRUE(Manager->Ready) << "openbox did not start";
+        ASSERT_TRUE(Manager->Ready) << Manager->Failure;
     }
 
     static WindowManager* Manager;
@@ -238,7 +242,7 @@ TEST_F(EditorEndToEnd, ADownloadGoesUpToAnotherKeyboardByteForByte)
     EXPECT_EQ(CopyLines(dialog, 7), DeviceInfoLines(first));
     KeysIn(dialog, {"Return"});
     EXPECT_TRUE(WaitUntilGone(dialog));
-    EXPECT_EQ(ShownWindowsOf(editor.Pid()), QStringList{editor.Window}) << "a message came";
+    EXPECT_EQ(ShownWindowsOnceOnly(editor.Pid(), editor.Window), QStringList{editor.Window}) << "a message came";
 
     ASSERT_TRUE(editor.Replug(second, dir.Path));
     editor.Click(ID_DEVICE_UPLOAD);
@@ -308,7 +312,7 @@ TEST_F(EditorEndToEnd, AKeyboardThatStopsAnsweringInADownloadLeavesTheConfigurat
     ASSERT_FALSE(WaitForWindowNamed(ExchangeFailedTitle, MessageLimitMs).isEmpty());
     EXPECT_GE(waited.elapsed(), 1000);
     ASSERT_TRUE(AnswerMessage(ExchangeFailedTitle, "download-failed.png"));
-    EXPECT_EQ(ShownWindowsOf(editor.Pid()), QStringList{editor.Window});
+    EXPECT_EQ(ShownWindowsOnceOnly(editor.Pid(), editor.Window), QStringList{editor.Window});
     Screenshot(editor.Window, ShotPath("after-failed-download.png"));
 
     // What the editor holds goes up to the second keyboard: still the empty configuration.

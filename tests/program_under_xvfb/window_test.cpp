@@ -53,24 +53,12 @@ QImage Grab(const QString& window)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// Waits up to limitMs for condition; whether it came.
-bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000)
-{
-    const QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 class EditorUnderWindowManager : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         Manager = new WindowManager;
-        ASSERT_TRUE(Manager->Ready) << "openbox did not start";
+        ASSERT_TRUE(Manager->Ready) << Manager->Failure;
     }
 
     static void TearDownTestSuite()

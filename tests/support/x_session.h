@@ -13,16 +13,32 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 // Runs an X tool to its end; its standard output (read as UTF-8, as the titles are), and its exit
-// code in *status.
+// code in *status (-1 where it crashed or did not end in time).
 inline QString Tool(const QString& program, const QStringList& arguments, int* status = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    const bool ended = process.waitForFinished(20000);
     if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *status = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Waits up to limitMs for condition; whether it came. What the X server shows is waited for, not
+// read once: the window manager maps, frames and destroys windows in its own time.
+inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000)
+{
+    const QDeadlineTimer deadline(limitMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 // The windows that the window manager manages, as xdotool numbers them.
@@ -91,15 +107,19 @@ inline QRect WindowGeometry(const QString& window)
 // The first viewable window whose title matches title, within limitMs; empty when none came.
 inline QString WaitForWindowNamed(const QString& title, int limitMs)
 {
-    const QDeadlineTimer deadline(limitMs);
-    do {
-        for (const QString& window : WindowsNamed(title)) {
-            if (IsViewable(window))
-                return window;
-        }
-        QThread::msleep(50);
-    } while (!deadline.hasExpired());
-    return {};
+    QString found;
+    WaitFor(
+        [&] {
+            for (const QString& window : WindowsNamed(title)) {
+                if (IsViewable(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        limitMs);
+    return found;
 }
 
 // The window with its frame as the window manager draws it, as a PNG at path.
@@ -119,16 +139,21 @@ public:
     {
         Process.start("openbox", {});
         EXPECT_TRUE(Process.waitForStarted());
-        // Ready once it answers as the screen's window manager.
-        const QDeadlineTimer deadline(20000);
-        int status = -1;
-        while (!deadline.hasExpired()) {
-            Tool("wmctrl", {"-m"}, &status);
-            if (status == 0)
-                break;
-            QThread::msleep(100);
+        // Ready once it answers as the screen's window manager. Under a heavy load its start can
+        // take many seconds, so the wait ends early only where openbox has ended.
+        WaitFor(
+            [this] {
+                int status = -1;
+                Tool("wmctrl", {"-m"}, &status);
+                Ready = status == 0;
+                return Ready || Ended();
+            },
+            StartLimitMs);
+        if (!Ready) {
+            Failure = Ended()
+                          ? "openbox ended: " + Process.readAllStandardError().trimmed().toStdString()
+                          : "openbox did not answer wmctrl -m within " + std::to_string(StartLimitMs / 1000) + " s";
         }
-        Ready = status == 0;
     }
     ~WindowManager()
     {
@@ -139,7 +164,12 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
     bool Ready = false;
+    std::string Failure;  // why it is not ready
 
 private:
+    // No event loop runs here to learn that it ended, so it is asked.
+    bool Ended() { return Process.state() == QProcess::NotRunning || Process.waitForFinished(0); }
+
+    static constexpr int StartLimitMs = 120000;
     QProcess Process;
 };
