@@ -1,7 +1,7 @@
 #include "window/qel_app.h"
 
 #include "controls/message_box.h"
-#include "keytable/disk_open.h"
+#include "disk/disk_open.h"
 #include "language/language.h"
 #include "resources/resource_ids.h"
 #include "window/about_dlg.h"

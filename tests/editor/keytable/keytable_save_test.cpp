@@ -14,7 +14,7 @@
 #include "helpers/file_bytes.h"
 #include "helpers/special_files.h"
 #include "helpers/tmpfs_mount.h"
-#include "keytable/disk_file.h"
+#include "disk/disk_file.h"
 #include "keytable/keytable_cases.h"
 #include "keytable/keytable_file.h"
 #include "tests/support/privilege.h"

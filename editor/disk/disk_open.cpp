@@ -1,6 +1,6 @@
-#include "keytable/disk_open.h"
+#include "disk/disk_open.h"
 
-#include "keytable/disk_file.h"
+#include "disk/disk_file.h"
 
 #include <QFile>
 
