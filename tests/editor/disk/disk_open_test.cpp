@@ -4,6 +4,7 @@
 // The tests run as root: the kernel's file systems are mounted here, and a missing /proc comes from
 // a mount namespace of a child process's own.
 
+#include "disk/disk_open.h"
 #include "helpers/faulty_disk.h"
 #include "helpers/file_bytes.h"
 #include "helpers/on_disk.h"
@@ -255,7 +256,7 @@ TEST_P(KernelFileRefused, Unread)
     int openError = 0;
     EXPECT_EQ(LoadKeytableFile(file, &openError), std::nullopt);
     EXPECT_FALSE(passedTheLook) << "opened for reading, and read";
-    EXPECT_EQ(openError, EINVAL) << "not refused as what is no regular file: " << std::strerror(openError);
+    EXPECT_EQ(openError, NOT_A_REGULAR_FILE) << "not refused as what is no regular file: " << std::strerror(openError);
     EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a descriptor was left open";
 }
 
