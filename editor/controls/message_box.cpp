@@ -1,5 +1,7 @@
 #include "controls/message_box.h"
 
+namespace {
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                            QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
 {
@@ -8,6 +10,8 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, const QString& text, 
     // With standard buttons, exec gives the one that closed the box (Escape: the escape button).
     return QMessageBox::StandardButton(box.exec());
 }
+
+}  // namespace
 
 QMessageBox::StandardButton ShowMessageById(QWidget* owner, const MessageById& message, const TextOfId& textOf)
 {

@@ -1,16 +1,12 @@
 #pragma once
 // The editor's message boxes: a text, a caption, the buttons and the icon, modal over the owner's
-// window (or over the whole program without one). Returns the button that closed the box.
+// window (or over the whole program without one), all shown by id (ShowMessageById).
 
 #include <QMessageBox>
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-QMessageBox::StandardButton ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                                           QMessageBox::StandardButtons buttons,
-                                           QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // The text of a string id in the language that a message speaks. The language lookup gives it
 // (language/ lies above this folder, so the caller hands it in).
@@ -27,4 +23,5 @@ struct MessageById {
 };
 
 // Every message that the editor shows by id: its texts as textOf gives them, modal over owner.
+// Returns the button that closed the box.
 QMessageBox::StandardButton ShowMessageById(QWidget* owner, const MessageById& message, const TextOfId& textOf);

@@ -1,7 +1,7 @@
 #include "keytable/keytable_file.h"
 
-#include "keytable/disk_open.h"
-#include "keytable/disk_save.h"
+#include "disk/disk_open.h"
+#include "disk/disk_save.h"
 
 bool SaveKeytableFile(const QString& path, const KeytableRecord& record)
 {

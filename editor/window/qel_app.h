@@ -13,11 +13,6 @@
 
 class CMainFrame;
 class CQelDoc;
-class QWidget;
-
-// Says, as a warning owned by owner in language code, that the file at path cannot be opened,
-// and why (error: an errno of the open). The command line and the open command say it alike.
-void ShowCannotOpen(QWidget* owner, const QString& code, const QString& path, int error);
 
 class CQelApp {
 public:

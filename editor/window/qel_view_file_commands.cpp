@@ -14,7 +14,6 @@
 #include "pages/form_view_macro.h"
 #include "pages/form_view_mouse.h"
 #include "resources/resource_ids.h"
-#include "window/qel_app.h"
 
 #include <QComboBox>
 

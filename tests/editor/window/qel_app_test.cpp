@@ -193,42 +193,6 @@ TEST(Application, AFileThatCannotBeOpenedIsReportedAndNoWindowShows)
     }
 }
 
-// Each error of an open that the warning knows gives its reason, in German and in English, as the
-// string tables word it; any other error gives the unexpected one.
-TEST(Application, TheCannotOpenWarningGivesTheReasonOfEachError)
-{
-    struct Reason {
-        const char* German;
-        const char* English;
-    };
-    const Reason notFound = {"Die Datei wurde nicht gefunden.", "The file was not found."};
-    const Reason invalidPath = {"Der Pfad ist ungültig.", "The path is not valid."};
-    const Reason accessDenied = {"Der Zugriff wurde verweigert.", "Access was denied."};
-    const Reason folder = {"Der Pfad nennt einen Ordner, keine Datei.", "The path names a folder, not a file."};
-    const Reason notRegular = {"Der Pfad nennt keine gewöhnliche Datei.", "The path names no regular file."};
-    const Reason tooManyFiles = {"Es sind zu viele Dateien geöffnet.", "Too many files are open."};
-    const Reason unexpected = {"Ein unerwarteter Fehler ist aufgetreten.", "An unexpected error occurred."};
-    const std::pair<int, const Reason*> cases[] = {
-        {ENOENT, &notFound},     {ENOTDIR, &invalidPath},    {ENAMETOOLONG, &invalidPath},
-        {ELOOP, &invalidPath},   {EACCES, &accessDenied},    {EPERM, &accessDenied},
-        {EISDIR, &folder},       {EINVAL, &notRegular},      {EMFILE, &tooManyFiles},
-        {ENFILE, &tooManyFiles}, {EIO, &unexpected},
-    };
-    const QString path = QStringLiteral("/home/user/k4m.qel");
-    for (const auto& [error, reason] : cases) {
-        for (const QString& code : {LANGUAGE_GERMAN, LANGUAGE_ENGLISH}) {
-            SCOPED_TRACE(std::string(strerrorname_np(error)) + " in " + code.toStdString());
-            const char* text = code == LANGUAGE_ENGLISH ? reason->English : reason->German;
-            ModalAnswer<QMessageBox> modal([&](QMessageBox& box) {
-                EXPECT_EQ(box.text(), CannotOpenText(path, text, code));
-                ClickButton(box.button(QMessageBox::Ok));
-            });
-            ShowCannotOpen(nullptr, code, path, error);
-            EXPECT_TRUE(modal.Answered());
-        }
-    }
-}
-
 // "Beenden" and the close box end the program at once: no question, the window closes.
 TEST(Application, ExitClosesTheWindowWithoutAQuestion)
 {

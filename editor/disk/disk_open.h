@@ -6,7 +6,12 @@
 
 #include <optional>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+
+// The errno of an open that refuses what is no regular file of stored bytes.
+inline constexpr int NOT_A_REGULAR_FILE = EINVAL;
 
 // Opens a regular file for reading. What path names is looked at first and anything but a regular
 // file is refused without being opened, since an open alone can act (wake a writer that waits on a
@@ -15,7 +20,7 @@
 // the name is given to another file in between (where /proc is not mounted, the name is opened
 // and taken only when it shows the file that was looked at). The descriptor, with the file's
 // status, or -1 with errno set: a folder is refused with EISDIR, anything else that is refused with
-// EINVAL.
+// NOT_A_REGULAR_FILE.
 int OpenForReading(const QString& path, struct stat& status);
 
 // The bytes of the regular file at path, as OpenForReading opens it, up to maxBytes and one byte

@@ -1,4 +1,4 @@
-#include "keytable/disk_carry_over.h"
+#include "disk/disk_carry_over.h"
 
 #include <QList>
 

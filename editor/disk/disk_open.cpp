@@ -1,6 +1,6 @@
-#include "keytable/disk_open.h"
+#include "disk/disk_open.h"
 
-#include "keytable/disk_file.h"
+#include "disk/disk_file.h"
 
 #include <QFile>
 
@@ -61,7 +61,7 @@ int RefusalOf(const struct stat& status, const struct statfs& fileSystem)
 {
     if (S_ISDIR(status.st_mode))
         return EISDIR;
-    return S_ISREG(status.st_mode) && !IsKernelInterface(fileSystem) ? 0 : EINVAL;
+    return S_ISREG(status.st_mode) && !IsKernelInterface(fileSystem) ? 0 : NOT_A_REGULAR_FILE;
 }
 
 // The file at path opened for reading when it is the one found in status, else -1 with refusal

@@ -1,7 +1,7 @@
-#include "keytable/disk_save.h"
+#include "disk/disk_save.h"
 
-#include "keytable/disk_carry_over.h"
-#include "keytable/disk_file.h"
+#include "disk/disk_carry_over.h"
+#include "disk/disk_file.h"
 
 #include <QFile>
 
