@@ -36,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -209,6 +210,12 @@ struct KernelFile {
     QString File = {};  // in the file system, the first found when empty; the whole path without Type
     const char* Options = nullptr;
 };
+
+// A row by its name, where GoogleTest would print its bytes.
+void PrintTo(const KernelFile& row, std::ostream* out)
+{
+    *out << row.Name;
+}
 
 class KernelFileRefused : public DiskOpen, public testing::WithParamInterface<KernelFile> {};
 

@@ -1005,6 +1005,7 @@ TEST_F(KeytableOnDisk, AFileThatTheUserMayNotWriteIsRefused)
         uid_t FileOwner;
     };
     const Case cases[] = {{"the user's own file", NobodyId}, {"another user's file", OtherUserId}};
+    K4M_NEEDS(privilege::OtherUsersMapped(), privilege::OtherUsers);
     ASSERT_EQ(chmod(NativePath(Folder.path()).constData(), 0755), 0);
     const QString folder = Path(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -1014,7 +1015,7 @@ TEST_F(KeytableOnDisk, AFileThatTheUserMayNotWriteIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(WriteAll(path, old));
-        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileOwner), 0);
+        ASSERT_EQ(chown(NativePath(path).constData(), c.FileOwner, c.FileOwner), 0) << std::strerror(errno);
         ASSERT_EQ(chmod(NativePath(path).constData(), 0444), 0);
         const ino_t before = StatusOf(path).st_ino;
         const Descriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
